@@ -3,14 +3,17 @@
 #include "Base2Math.h"
 #include "FiniteSamples.h"
 
-// The block functions come in builds for AVX-512, AVX2 and plain x86-64, and
-// the loader picks the widest the processor has: the vectorised passes then
-// take 16 or 8 samples at a time instead of 4. The AVX-512 build also fuses
-// multiply-adds, so its samples can differ from the others' in the last bits.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__) && ! defined(__AVX2__)
- #define WIDE_VECTORS_WHERE_AVAILABLE __attribute__ ((target_clones ("avx512f", "avx2", "default")))
+#include <cstring>
+#include <iterator>
+
+// Builds of the block functions for wider vector units than the compiler's
+// baseline: their vectorised passes take 16 or 8 samples at a time instead of
+// 4. Chosen once in code rather than by the loader, so that every build can be
+// asked for, and tested, on any processor that runs it.
+#if defined(__GNUC__) && defined(__x86_64__) && ! defined(__AVX2__)
+ #define TARNWELL_WIDE_BLOCK_BUILDS 1
 #else
- #define WIDE_VECTORS_WHERE_AVAILABLE
+ #define TARNWELL_WIDE_BLOCK_BUILDS 0
 #endif
 
 namespace
@@ -240,9 +243,20 @@ void PhysicsCompressor::updateOversamplingIfNeeded()
 }
 
 //==============================================================================
-WIDE_VECTORS_WHERE_AVAILABLE void PhysicsCompressor::processInternal (float* samples, int numSamples, bool oversampled) noexcept
+void PhysicsCompressor::processInternal (float* samples, int numSamples, bool oversampled) noexcept
 {
-    BlockRun run = startBlock (samples, oversampled);
+    activeBlockBuild().process (*this, samples, numSamples, oversampled);
+}
+
+void PhysicsCompressor::processPair (PhysicsCompressor& first, PhysicsCompressor& second, float* firstSamples,
+                                     float* secondSamples, int numSamples, bool oversampled) noexcept
+{
+    activeBlockBuild().processPair (first, second, firstSamples, secondSamples, numSamples, oversampled);
+}
+
+void PhysicsCompressor::processChannel (PhysicsCompressor& c, float* samples, int numSamples, bool oversampled) noexcept
+{
+    BlockRun run = c.startBlock (samples, oversampled);
 
     for (int start = 0; start < numSamples; start += chunkSize)
     {
@@ -252,14 +266,14 @@ WIDE_VECTORS_WHERE_AVAILABLE void PhysicsCompressor::processInternal (float* sam
     }
 }
 
-WIDE_VECTORS_WHERE_AVAILABLE void PhysicsCompressor::processPair (PhysicsCompressor& first, PhysicsCompressor& second, float* firstSamples,
-                                     float* secondSamples, int numSamples, bool oversampled) noexcept
+void PhysicsCompressor::processChannelPair (PhysicsCompressor& first, PhysicsCompressor& second, float* firstSamples,
+                                            float* secondSamples, int numSamples, bool oversampled) noexcept
 {
     // Side by side only while both take their control steps on the same samples.
     if (first.controlStepFor (oversampled) != second.controlStepFor (oversampled))
     {
-        first.processInternal (firstSamples, numSamples, oversampled);
-        second.processInternal (secondSamples, numSamples, oversampled);
+        processChannel (first, firstSamples, numSamples, oversampled);
+        processChannel (second, secondSamples, numSamples, oversampled);
         return;
     }
 
@@ -276,6 +290,104 @@ WIDE_VECTORS_WHERE_AVAILABLE void PhysicsCompressor::processPair (PhysicsCompres
         convertToGains (secondRun.steps);
         applyGainsSideBySide (firstRun, secondRun);
     }
+}
+
+// Each entry point compiles the block functions, all force-inlined, for its
+// target.
+struct BlockBuildEntryPoints
+{
+    static bool runsAnywhere() noexcept { return true; }
+
+    static void processPlain (PhysicsCompressor& c, float* samples, int numSamples, bool oversampled) noexcept
+    {
+        PhysicsCompressor::processChannel (c, samples, numSamples, oversampled);
+    }
+
+    static void processPairPlain (PhysicsCompressor& first, PhysicsCompressor& second, float* firstSamples,
+                                  float* secondSamples, int numSamples, bool oversampled) noexcept
+    {
+        PhysicsCompressor::processChannelPair (first, second, firstSamples, secondSamples, numSamples, oversampled);
+    }
+
+#if TARNWELL_WIDE_BLOCK_BUILDS
+    static bool hasAvx2() noexcept
+    {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports ("avx2");
+    }
+
+    static bool hasAvx512() noexcept
+    {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports ("avx512f");
+    }
+
+    __attribute__ ((target ("avx2"))) static void processAvx2 (PhysicsCompressor& c, float* samples, int numSamples,
+                                                               bool oversampled) noexcept
+    {
+        PhysicsCompressor::processChannel (c, samples, numSamples, oversampled);
+    }
+
+    __attribute__ ((target ("avx2"))) static void processPairAvx2 (PhysicsCompressor& first, PhysicsCompressor& second,
+                                                                   float* firstSamples, float* secondSamples,
+                                                                   int numSamples, bool oversampled) noexcept
+    {
+        PhysicsCompressor::processChannelPair (first, second, firstSamples, secondSamples, numSamples, oversampled);
+    }
+
+    __attribute__ ((target ("avx512f"))) static void processAvx512 (PhysicsCompressor& c, float* samples,
+                                                                     int numSamples, bool oversampled) noexcept
+    {
+        PhysicsCompressor::processChannel (c, samples, numSamples, oversampled);
+    }
+
+    __attribute__ ((target ("avx512f"))) static void processPairAvx512 (PhysicsCompressor& first,
+                                                                         PhysicsCompressor& second,
+                                                                         float* firstSamples, float* secondSamples,
+                                                                         int numSamples, bool oversampled) noexcept
+    {
+        PhysicsCompressor::processChannelPair (first, second, firstSamples, secondSamples, numSamples, oversampled);
+    }
+#endif
+};
+
+namespace
+{
+// Widest first: the first one the processor runs is the one in use.
+constexpr PhysicsCompressor::BlockBuild blockBuilds[] = {
+#if TARNWELL_WIDE_BLOCK_BUILDS
+    { "avx512", "AVX-512F", &BlockBuildEntryPoints::hasAvx512, &BlockBuildEntryPoints::processAvx512,
+      &BlockBuildEntryPoints::processPairAvx512 },
+    { "avx2", "AVX2", &BlockBuildEntryPoints::hasAvx2, &BlockBuildEntryPoints::processAvx2,
+      &BlockBuildEntryPoints::processPairAvx2 },
+#endif
+    { "plain", "any processor", &BlockBuildEntryPoints::runsAnywhere, &BlockBuildEntryPoints::processPlain,
+      &BlockBuildEntryPoints::processPairPlain },
+};
+
+const PhysicsCompressor::BlockBuild& widestBuildThatRuns() noexcept
+{
+    for (const auto& build : blockBuilds)
+        if (build.runsOnThisProcessor())
+            return build;
+
+    return blockBuilds[std::size (blockBuilds) - 1];
+}
+} // namespace
+
+const PhysicsCompressor::BlockBuild& PhysicsCompressor::activeBlockBuild() noexcept
+{
+    static const BlockBuild& chosen = widestBuildThatRuns();
+    return chosen;
+}
+
+const PhysicsCompressor::BlockBuild* PhysicsCompressor::findBlockBuild (const char* name) noexcept
+{
+    for (const auto& build : blockBuilds)
+        if (std::strcmp (build.name, name) == 0)
+            return &build;
+
+    return nullptr;
 }
 
 PhysicsCompressor::BlockRun PhysicsCompressor::startBlock (float* samples, bool oversampled) noexcept

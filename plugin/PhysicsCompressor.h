@@ -135,6 +135,28 @@ public:
     static void processPair (PhysicsCompressor& first, PhysicsCompressor& second, float* firstSamples,
                              float* secondSamples, int numSamples, bool oversampled) noexcept;
 
+    //==========================================================================
+    // The block functions are compiled once per vector width: for AVX-512,
+    // AVX2 and plain x86-64 (on other processors only the plain build). The
+    // AVX-512 build fuses multiply-adds, so its samples can differ from the
+    // others' in the last bits.
+    struct BlockBuild
+    {
+        const char* name;
+        const char* requirement; // what the processor must have, as users read it
+        bool (*runsOnThisProcessor)() noexcept;
+        void (*process) (PhysicsCompressor&, float*, int, bool) noexcept;
+        void (*processPair) (PhysicsCompressor&, PhysicsCompressor&, float*, float*, int, bool) noexcept;
+    };
+
+    // The build processInternal and processPair run: the widest one this
+    // processor supports, chosen on first use.
+    static const BlockBuild& activeBlockBuild() noexcept;
+
+    // The build of that name ("avx512", "avx2", "plain"), or nullptr when this
+    // binary has none; for tests and benchmarks that run a given build.
+    static const BlockBuild* findBlockBuild (const char* name) noexcept;
+
     // The target reduction (<= 0 dB) of one control step at this level: static
     // curve, safety knee and mode shaping. Updates the big-change tracking as
     // a control step does, so not for use while a block is being processed.
@@ -231,6 +253,14 @@ private:
         int chunkStart = 0, chunkLength = 0, firstControl = 0;
         ControlSteps steps {};
     };
+
+    // What every build of the block functions compiles.
+    friend struct BlockBuildEntryPoints;
+    static forcedinline void processChannel (PhysicsCompressor& c, float* samples, int numSamples,
+                                             bool oversampled) noexcept;
+    static forcedinline void processChannelPair (PhysicsCompressor& first, PhysicsCompressor& second,
+                                                 float* firstSamples, float* secondSamples, int numSamples,
+                                                 bool oversampled) noexcept;
 
     BlockSettings captureBlockSettings() const noexcept;
     CurveSettings curveSettings() const noexcept;

@@ -29,16 +29,8 @@ add_custom_command(
     APPEND)
 
 add_executable(tarnwell-artwork-generator EXCLUDE_FROM_ALL "${CMAKE_CURRENT_LIST_DIR}/ArtworkGenerator.cpp")
-target_link_libraries(tarnwell-artwork-generator PRIVATE
-    juce::juce_core juce::juce_events juce::juce_graphics
-    juce::juce_recommended_config_flags juce::juce_recommended_warning_flags)
-target_compile_definitions(tarnwell-artwork-generator PRIVATE
-    ${TARNWELL_JUCE_DEFINITIONS}
-    JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
-    JUCE_STANDALONE_APPLICATION=1)
-if(TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
-    target_link_libraries(tarnwell-artwork-generator PRIVATE juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
-endif()
+# Drawn with the framework's modules the host library already compiles.
+target_link_libraries(tarnwell-artwork-generator PRIVATE tarnwell_host)
 
 add_custom_target(tarnwell-artwork
     COMMAND tarnwell-artwork-generator "${CMAKE_CURRENT_LIST_DIR}"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything, then renders the built-in demo
+# Installs what is missing, builds the plug-in and its tools, then renders the built-in demo
 # through the compressor and draws the result.
 set -euo pipefail
 cd "$(dirname "$0")/.."

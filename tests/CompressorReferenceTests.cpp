@@ -1,5 +1,6 @@
 // The optimised compressor against the plain per-sample algorithm, over a
-// table of settings that covers its distinct paths, in several block sizes.
+// table of settings that covers its distinct paths, in several block sizes,
+// for each build of its block functions that this processor runs.
 #include "PhysicsCompressor.h"
 #include "ReferenceCompressor.h"
 #include "ReferenceSignal.h"
@@ -11,6 +12,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -162,18 +164,38 @@ struct Channel
     float deepestReductionDb = 0.0f;
 };
 
-std::string caseName (const ::testing::TestParamInfo<CompressorCase>& info)
+// Every build the compressor may run somewhere; one this binary or this
+// processor lacks is reported as skipped.
+const char* const buildNames[] = { "avx512", "avx2", "plain" };
+
+using BuildAndCase = std::tuple<const char*, CompressorCase>;
+
+std::string testName (const ::testing::TestParamInfo<BuildAndCase>& info)
 {
-    return info.param.name;
+    return std::string (std::get<0> (info.param)) + "_" + std::get<1> (info.param).name;
 }
 
-class CompressorReference : public ::testing::TestWithParam<CompressorCase>
+class CompressorReference : public ::testing::TestWithParam<BuildAndCase>
 {
+protected:
+    void SetUp() override
+    {
+        const char* name = std::get<0> (GetParam());
+        build = PhysicsCompressor::findBlockBuild (name);
+
+        if (build == nullptr)
+            GTEST_SKIP() << "no " << name << " build in this binary: it exists for x86-64 with GCC or Clang";
+
+        if (! build->runsOnThisProcessor())
+            GTEST_SKIP() << "the " << name << " build needs " << build->requirement << ", which this processor lacks";
+    }
+
+    const PhysicsCompressor::BlockBuild* build = nullptr;
 };
 
 TEST_P (CompressorReference, MatchesThePlainAlgorithmInEveryBlockSize)
 {
-    const auto& tc = GetParam();
+    const auto& tc = std::get<1> (GetParam());
     const bool oversampled = tc.oversamplingFactor > 1;
     const auto input = test::referenceSignal (sampleRate, signalLength);
 
@@ -185,7 +207,7 @@ TEST_P (CompressorReference, MatchesThePlainAlgorithmInEveryBlockSize)
         for (int start = 0; start < signalLength; start += blockSize)
         {
             const int n = std::min (blockSize, signalLength - start);
-            channel.compressor->processInternal (channel.produced.data() + start, n, oversampled);
+            build->process (*channel.compressor, channel.produced.data() + start, n, oversampled);
             channel.finishBlock (start, n, oversampled);
         }
 
@@ -195,7 +217,7 @@ TEST_P (CompressorReference, MatchesThePlainAlgorithmInEveryBlockSize)
 
 TEST_P (CompressorReference, PairGivesEachChannelItsOwnResult)
 {
-    const auto& tc = GetParam();
+    const auto& tc = std::get<1> (GetParam());
     const bool oversampled = tc.oversamplingFactor > 1;
     constexpr double secondDelaySeconds = 0.0123;
     constexpr float secondScale = 0.6f;
@@ -209,8 +231,8 @@ TEST_P (CompressorReference, PairGivesEachChannelItsOwnResult)
         for (int start = 0; start < signalLength; start += blockSize)
         {
             const int n = std::min (blockSize, signalLength - start);
-            PhysicsCompressor::processPair (*first.compressor, *second.compressor, first.produced.data() + start,
-                                            second.produced.data() + start, n, oversampled);
+            build->processPair (*first.compressor, *second.compressor, first.produced.data() + start,
+                                second.produced.data() + start, n, oversampled);
             first.finishBlock (start, n, oversampled);
             second.finishBlock (start, n, oversampled);
         }
@@ -226,5 +248,23 @@ TEST_P (CompressorReference, PairGivesEachChannelItsOwnResult)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Settings, CompressorReference, ::testing::ValuesIn (cases), caseName);
+INSTANTIATE_TEST_SUITE_P (Builds, CompressorReference,
+                          ::testing::Combine (::testing::ValuesIn (buildNames), ::testing::ValuesIn (cases)), testName);
+
+TEST (CompressorBlockBuilds, TheWidestBuildThisProcessorRunsIsInUse)
+{
+    const PhysicsCompressor::BlockBuild* widest = nullptr;
+    for (const char* name : buildNames)
+    {
+        const auto* build = PhysicsCompressor::findBlockBuild (name);
+        if (build != nullptr && build->runsOnThisProcessor())
+        {
+            widest = build;
+            break;
+        }
+    }
+
+    ASSERT_NE (widest, nullptr) << "the plain build runs anywhere";
+    EXPECT_STREQ (PhysicsCompressor::activeBlockBuild().name, widest->name);
+}
 } // namespace

@@ -1,6 +1,7 @@
 // The editor's live side: the refresh tick's ballistics, holds, readouts and
 // waveform copy (the tick is called directly), and what the display, meters
 // and panels draw (probed in rendered pictures).
+#include "CaseNames.h"
 #include "EditorTestSupport.h"
 #include "ParameterIDs.h"
 
@@ -192,7 +193,8 @@ TEST_P (PeakHold, StaysForTruncatedHoldTimesPoint06TicksThenDropsAtOnce)
 
 INSTANTIATE_TEST_SUITE_P (HoldTimes, PeakHold,
                           ::testing::Values (PeakHoldCase { 100.0f, 6 }, PeakHoldCase { 50.0f, 3 },
-                                             PeakHoldCase { 0.0f, 0 }));
+                                             PeakHoldCase { 0.0f, 0 }),
+                          [] (const auto& c) { return test::caseName ("Hold", c.param.holdMs, "ms"); });
 
 TEST (PeakHoldBypassed, DecaysBy0point95PerTickWhateverTheTransport)
 {
@@ -263,7 +265,8 @@ INSTANTIATE_TEST_SUITE_P (
     ::testing::Values (TempoTimesCase { 120.0, false, 31.25, 125.0, 250.0, 0xff3498db },
                        TempoTimesCase { 100.0, false, 18.75, 150.0, 300.0, 0xff3498db },
                        TempoTimesCase { 120.0, true, 15.625, 62.5, 125.0, 0xffe74c3c },
-                       TempoTimesCase { 100.0, true, 18.75, 75.0, 150.0, 0xffe74c3c }));
+                       TempoTimesCase { 100.0, true, 18.75, 75.0, 150.0, 0xffe74c3c }),
+    [] (const auto& c) { return test::caseName (c.param.bpm, "Bpm", c.param.advanced ? "Advanced" : "Normal"); });
 
 TEST (Readouts, ShowLevelsWithOneDecimalAndHeldPeaks)
 {
@@ -413,7 +416,8 @@ TEST_P (InputMeterBands, TakeTheHigherBandAtTheirBoundary)
 INSTANTIATE_TEST_SUITE_P (Levels, InputMeterBands,
                           ::testing::Values (MeterBandCase { -29.0f, 0xff00a8ff }, MeterBandCase { -28.0f, 0xffffcc00 },
                                              MeterBandCase { -13.0f, 0xffffcc00 },
-                                             MeterBandCase { -12.0f, 0xffff6600 }, MeterBandCase { 3.0f, 0xffff6600 }));
+                                             MeterBandCase { -12.0f, 0xffff6600 }, MeterBandCase { 3.0f, 0xffff6600 }),
+                          [] (const auto& c) { return test::caseName (c.param.inputDb, "dB"); });
 
 TEST (InputMeter, ShowsNoBarAtOrBelowMinus40Db)
 {
@@ -495,7 +499,8 @@ TEST_P (ThresholdLine, SitsTwoPixelsAboveWhereItsScalePutsIt)
 // y = 80 + 380 - 2 - fraction * 380: the line of thickness 2 covers the rows
 // just above and below it.
 INSTANTIATE_TEST_SUITE_P (Thresholds, ThresholdLine,
-                          ::testing::Values (ThresholdLineCase { -60.0f, 457 }, ThresholdLineCase { 0.0f, 77 }));
+                          ::testing::Values (ThresholdLineCase { -60.0f, 457 }, ThresholdLineCase { 0.0f, 77 }),
+                          [] (const auto& c) { return test::caseName (c.param.thresholdDb, "dB"); });
 
 TEST (Display, BarsShowTheInputHistoryColouredAgainstTheThreshold)
 {

@@ -1,6 +1,7 @@
 // Presses, drags and releases on the editor's surface and the note value
 // pop-up, sent as mouse events through the window's peer, so that JUCE's own
 // hit-testing decides which component each press reaches.
+#include "CaseNames.h"
 #include "EditorTestSupport.h"
 #include "ParameterIDs.h"
 
@@ -359,7 +360,12 @@ INSTANTIATE_TEST_SUITE_P (Tempi, NoteValuePopUpTempo,
                           ::testing::Values (TempoCase { false, 90.0, 120.0, "1/4 - 666.7 ms" },
                                              TempoCase { true, 90.0, 150.0, "1/4 - 400.0 ms" },
                                              TempoCase { false, 0.0, 120.0, "1/4 - 60000.0 ms" },
-                                             TempoCase { false, -5.0, 120.0, "1/4 - 60000.0 ms" }));
+                                             TempoCase { false, -5.0, 120.0, "1/4 - 60000.0 ms" }),
+                          [] (const auto& c)
+                          {
+                              return c.param.freeMode ? test::caseName ("FreeTyped", c.param.typedBPM, "HostAt", c.param.hostBPM)
+                                                      : test::caseName ("SyncedHostAt", c.param.hostBPM);
+                          });
 
 struct ChoiceCase
 {
@@ -396,7 +402,8 @@ INSTANTIATE_TEST_SUITE_P (Table, NoteValueChoice,
                           ::testing::Values (ChoiceCase { "attack", "1/32", ids::attack, 62.5f },
                                              ChoiceCase { "attack", "1/4", ids::attack, 100.0f }, // the knob's maximum
                                              ChoiceCase { "hold", "1/16", ids::hold, 125.0f },
-                                             ChoiceCase { "release", "1/2", ids::release, 1000.0f }));
+                                             ChoiceCase { "release", "1/2", ids::release, 1000.0f }),
+                          [] (const auto& c) { return test::caseName (c.param.knob, " ", c.param.value); });
 
 TEST (NoteValuePopUp, SameButtonClosesItAndAnotherButtonMovesIt)
 {

@@ -1,6 +1,7 @@
 // The preset bar as a user works it: the combo box's sections, stepping
 // through the list, the save, overwrite, conflict and delete dialogs answered
 // through their buttons, and the A/B row. Each test has a home of its own.
+#include "CaseNames.h"
 #include "EditorTestSupport.h"
 #include "ParameterIDs.h"
 #include "PresetFile.h"
@@ -242,7 +243,9 @@ INSTANTIATE_TEST_SUITE_P (Cases, PresetStep,
                                              StepCase { "01 Default", false, -1 },
                                              StepCase { "", true, 0 },
                                              StepCase { "Slot B", false, -2 },
-                                             StepCase { "Current State", true, 0 }));
+                                             StepCase { "Current State", true, 0 }),
+                          [] (const auto& c)
+                          { return test::caseName (c.param.next ? "NextFrom " : "PreviousFrom ", c.param.current); });
 
 TEST_F (PresetBar, WithoutAPresetManagerEveryControlIsInert)
 {

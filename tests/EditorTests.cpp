@@ -1,6 +1,7 @@
 // The editor built in-process on a processor: its window limits, its layout
 // at the two extreme sizes, and what its controls do, driven through JUCE's
 // component API as a user's clicks and key presses would.
+#include "CaseNames.h"
 #include "EditorTestSupport.h"
 #include "ParameterIDs.h"
 
@@ -51,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P (Requests, EditorResize,
                                              ResizeCase { 2000, 1600, 1350, 1080 }, // too large
                                              ResizeCase { 400, 320, 900, 720 },     // too small
                                              ResizeCase { 1350, 720, 1350, 1080 },  // too wide for its height
-                                             ResizeCase { 900, 1080, 1350, 1080 })); // too tall for its width
+                                             ResizeCase { 900, 1080, 1350, 1080 }), // too tall for its width
+                          [] (const auto& c) { return test::caseName (c.param.requestedWidth, "x", c.param.requestedHeight); });
 
 //==============================================================================
 // Layout.
@@ -176,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P (Tempi, TempoSyncPreset,
                                              TempoSyncCase { 60.0, false, 31.25f, 125.0f, 500.0f },
                                              TempoSyncCase { 60.0, true, 15.625f, 125.0f, 250.0f },
                                              TempoSyncCase { 100.0, false, 18.75f, 150.0f, 300.0f },
-                                             TempoSyncCase { 100.0, true, 18.75f, 75.0f, 150.0f }));
+                                             TempoSyncCase { 100.0, true, 18.75f, 75.0f, 150.0f }),
+                          [] (const auto& c) { return test::caseName (c.param.bpm, "Bpm", c.param.advanced ? "Advanced" : "Normal"); });
 
 TEST (TempoSyncPreset, UsesTheTypedTempoInFreeModeAndClearsOffsets)
 {
@@ -241,7 +244,12 @@ TEST_P (IntAutoButton, FollowsAutoThresholdAndSwitchesBoth)
 
 INSTANTIATE_TEST_SUITE_P (States, IntAutoButton,
                           ::testing::Values (IntAutoCase { 1.0f, 0.0f, 0.0f }, IntAutoCase { 1.0f, 1.0f, 0.0f },
-                                             IntAutoCase { 0.0f, 0.0f, 1.0f }, IntAutoCase { 0.0f, 1.0f, 1.0f }));
+                                             IntAutoCase { 0.0f, 0.0f, 1.0f }, IntAutoCase { 0.0f, 1.0f, 1.0f }),
+                          [] (const auto& c)
+                          {
+                              return test::caseName (c.param.autoThresholdBefore > 0.5f ? "AutoOn" : "AutoOff",
+                                                     c.param.intAutoBefore > 0.5f ? "IntAutoOn" : "IntAutoOff");
+                          });
 
 TEST (AutoButtons, AutoAndLookaheadToggleTheirParameters)
 {
@@ -306,7 +314,8 @@ INSTANTIATE_TEST_SUITE_P (
                       [] (Editor& e) -> LabelToggleButton& { return e.forceExtremeButton; }, 150.0f, 100.0f, 200.0f },
         ExtremeCase { ids::dampingExtreme, ids::damping, [] (Editor& e) -> juce::Slider& { return e.dampingKnob; },
                       [] (Editor& e) -> LabelToggleButton& { return e.dampingExtremeButton; }, 15000.0f, 10000.0f,
-                      20000.0f }));
+                      20000.0f }),
+    [] (const auto& c) { return test::caseName (c.param.extremeID); });
 
 TEST (ExtremeSwitch, ANarrowValueIsLeftAlone)
 {
@@ -389,7 +398,8 @@ INSTANTIATE_TEST_SUITE_P (Entries, TypedTempo,
                                              TypedTempoCase { "140", "140", 140.0 },
                                              TypedTempoCase { "999", "999", 999.0 },
                                              TypedTempoCase { "1234", "123", 123.0 },
-                                             TypedTempoCase { "9a9", "99", 99.0 }));
+                                             TypedTempoCase { "9a9", "99", 99.0 }),
+                          [] (const auto& c) { return test::caseName ("Typed", c.param.typed); });
 
 TEST (TempoMode, SwitchesTheFieldBetweenReadOnlyAndEditable)
 {
@@ -460,7 +470,8 @@ TEST_P (OversamplingToggleOpening, IsOnOnlyAboveTheMiddleChoice)
 
 INSTANTIATE_TEST_SUITE_P (Choices, OversamplingToggleOpening,
                           ::testing::Values (OversamplingOpenCase { 0.0f, false }, OversamplingOpenCase { 1.0f, false },
-                                             OversamplingOpenCase { 2.0f, true }));
+                                             OversamplingOpenCase { 2.0f, true }),
+                          [] (const auto& c) { return test::caseName ("Choice", c.param.choiceIndex); });
 
 //==============================================================================
 // Note grid, dotted and triplet buttons, hold caption.

@@ -1,3 +1,4 @@
+#include "CaseNames.h"
 #include "AllocationCounter.h"
 #include "PhysicsCompressor.h"
 #include "PolyphaseOversampler.h"
@@ -134,7 +135,9 @@ INSTANTIATE_TEST_SUITE_P (
                      EquivalenceCase { 1, 96000.0, 2048, { 2048, 1, 300, 17 } },
                      EquivalenceCase { 2, 44100.0, 256, { 7, 256, 1, 129 } },
                      EquivalenceCase { 2, 48000.0, 1, { 1 } },
-                     EquivalenceCase { 2, 192000.0, 4096, { 4096, 999 } }));
+                     EquivalenceCase { 2, 192000.0, 4096, { 4096, 999 } }),
+    [] (const auto& c)
+    { return test::caseName ("Choice", c.param.choice, "At", c.param.rate, "Hz", "Max", c.param.maxBlock); });
 
 TEST (PolyphaseOversampler, ProcessingAllocatesNothing)
 {

@@ -1,6 +1,5 @@
-# The editor's widgets and looks. The plug-in compiles these files itself; the
-# tarnwell_ui library compiles them without the processor, so that tests, the
-# gallery and the benchmarks can draw them alone.
+# The editor's widgets and looks, compiled into the plug-in's shared code; the
+# tests, the gallery and the benchmarks draw them alone from there.
 set(TARNWELL_UI_SOURCES
     # --- compiled-in artwork
     EditorImages.cpp

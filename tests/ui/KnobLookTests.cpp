@@ -1,3 +1,4 @@
+#include "../CaseNames.h"
 #include "CustomSlider.h"
 #include "LookTestImages.h"
 #include "ModernSliderLookAndFeel.h"
@@ -150,7 +151,9 @@ TEST_P (KnobValueArc, CoversTheSweepUpToTheValueOnly)
 INSTANTIATE_TEST_SUITE_P (Positions, KnobValueArc,
                           ::testing::Values (ArcCase { 0.0, 0.02, false }, ArcCase { 0.0, 0.5, false },
                                              ArcCase { 0.5, 0.25, true }, ArcCase { 0.5, 0.75, false },
-                                             ArcCase { 1.0, 0.75, true }, ArcCase { 1.0, 0.98, true }));
+                                             ArcCase { 1.0, 0.75, true }, ArcCase { 1.0, 0.98, true }),
+                          [] (const auto& c)
+                          { return test::caseName ("At", c.param.position, "ProbedAt", c.param.probeFraction); });
 
 //==============================================================================
 struct FrameCase
@@ -172,7 +175,8 @@ TEST_P (KnobFilmStripFrame, FollowsTheValue)
 
 INSTANTIATE_TEST_SUITE_P (Positions, KnobFilmStripFrame,
                           ::testing::Values (FrameCase { 0.0, 0 }, FrameCase { 0.5, 63 }, FrameCase { 0.999, 126 },
-                                             FrameCase { 1.0, 127 }));
+                                             FrameCase { 1.0, 127 }),
+                          [] (const auto& c) { return test::caseName ("At", c.param.position); });
 
 //==============================================================================
 struct StripSetup
@@ -256,7 +260,8 @@ TEST_P (KnobGlow, EnlargesShadowsAndTintsAsTheLevelAsks)
 INSTANTIATE_TEST_SUITE_P (Levels, KnobGlow,
                           ::testing::Values (GlowCase { 0, 0.9f, false, false }, GlowCase { 1, 0.9f, false, false },
                                              GlowCase { 2, 0.0f, true, false }, GlowCase { 2, 0.02f, true, false },
-                                             GlowCase { 2, 0.5f, true, true }, GlowCase { 2, 1.0f, true, true }));
+                                             GlowCase { 2, 0.5f, true, true }, GlowCase { 2, 1.0f, true, true }),
+                          [] (const auto& c) { return test::caseName ("Mode", c.param.mode, "Level", c.param.level); });
 
 //==============================================================================
 struct DimCase
@@ -490,7 +495,8 @@ INSTANTIATE_TEST_SUITE_P (
                        ZoneCase { "THRESHOLD", -45.0f, Fill::blue, Tone::warning, Glow::amber, false },
                        ZoneCase { "THRESHOLD", -45.01f, Fill::red, Tone::deep, Glow::red, false },
                        ZoneCase { "OTHER", -20.0f, Fill::crimson, Tone::normal, Glow::none, true },
-                       ZoneCase { "OTHER", -50.0f, Fill::crimson, Tone::deep, Glow::red, false }));
+                       ZoneCase { "OTHER", -50.0f, Fill::crimson, Tone::deep, Glow::red, false }),
+    [] (const auto& c) { return test::caseName (c.param.name, " ", c.param.dB, "dB"); });
 
 //==============================================================================
 struct ThumbCase
@@ -526,7 +532,11 @@ TEST_P (FaderThumbPosition, SitsWhereTheLevelMapsWithinTheTrack)
 INSTANTIATE_TEST_SUITE_P (Levels, FaderThumbPosition,
                           ::testing::Values (ThumbCase { -60.0, 0.0, 0.0 }, ThumbCase { -60.0, 10.0, 6.0 },
                                              ThumbCase { -60.0, 0.0, -30.0 }, ThumbCase { -60.0, 0.0, -60.0 },
-                                             ThumbCase { -80.0, 0.0, -70.0 }));
+                                             ThumbCase { -80.0, 0.0, -70.0 }),
+                          [] (const auto& c)
+                          {
+                              return test::caseName ("From", c.param.minimum, "To", c.param.maximum, "At", c.param.value);
+                          });
 
 TEST (FaderLook, HorizontalSliderKeepsTheBaseLook)
 {

@@ -1,3 +1,4 @@
+#include "../CaseNames.h"
 #include "LookTestImages.h"
 #include "ScrewButton.h"
 #include "ScrewSlider.h"
@@ -59,7 +60,8 @@ TEST_P (ScrewSliderDrawing, SlotTurnsWithTheValue)
 
 INSTANTIATE_TEST_SUITE_P (Values, ScrewSliderDrawing,
                           ::testing::Values (SlotCase { 0.0, { 28, 8 }, { 32, 5 } },
-                                             SlotCase { 100.0, { 32, 5 }, { 28, 8 } }));
+                                             SlotCase { 100.0, { 32, 5 }, { 28, 8 } }),
+                          [] (const auto& c) { return test::caseName ("Value", c.param.value); });
 
 TEST (ScrewSlider, GlowsBlueWithTheValueAndGreysTheNumberAtZero)
 {
