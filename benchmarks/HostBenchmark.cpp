@@ -1,6 +1,7 @@
 // Loads the built Tarnwell VST3 bundle and a VST3 of JUCE's own compressor
 // through the same VST3 host and times their processBlock on the same audio,
 // stereo at 48 kHz, so their cost can be compared within one run.
+#include "MachineContext.h"
 #include "HostedPlugin.h"
 #include "ProgrammeMaterial.h"
 #include "RealtimeSummary.h"
@@ -90,6 +91,7 @@ int main (int argc, char** argv)
     registerHosted (juceCompressor512, *juceCompressor.instance, hostBlockSize);
     registerHosted (tarnwell64, *tarnwell.instance, smallBlockSize);
 
+    addProcessorContext();
     benchmark::Initialize (&argc, argv);
     RealtimeSummary summary;
     benchmark::RunSpecifiedBenchmarks (&summary);

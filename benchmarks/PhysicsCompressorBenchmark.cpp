@@ -1,3 +1,4 @@
+#include "MachineContext.h"
 #include "PhysicsCompressor.h"
 
 #include <benchmark/benchmark.h>
@@ -121,4 +122,12 @@ BENCHMARK (BM_ProcessInternal)
     ->ArgNames ({ "mode", "air", "strong" })
     ->ArgsProduct ({ { 0, 1, 2, 3 }, { 0, 1 }, { 0, 1 } });
 
-BENCHMARK_MAIN();
+int main (int argc, char** argv)
+{
+    addProcessorContext();
+    benchmark::AddCustomContext ("block functions", PhysicsCompressor::activeBlockBuild().name);
+    benchmark::Initialize (&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,6 +1,7 @@
 // Times the processor's processBlock on stereo 48 kHz audio, for the settings
 // that take different paths through it, beside JUCE's own compressor on the
 // same audio. Repeat runs with --benchmark_repetitions=N to see the spread.
+#include "MachineContext.h"
 #include "JuceReferenceCompressor.h"
 #include "ParameterIDs.h"
 #include "PluginProcessor.h"
@@ -91,6 +92,8 @@ int main (int argc, char** argv)
     const test::TemporaryHome home;
     // Oversampler rebuilds happen on the message thread, which this makes the main thread.
     juce::ScopedJuceInitialiser_GUI juceInit;
+    addProcessorContext();
+    benchmark::AddCustomContext ("block functions", PhysicsCompressor::activeBlockBuild().name);
     benchmark::Initialize (&argc, argv);
 
     RealtimeSummary summary;
