@@ -139,6 +139,31 @@ juce::AudioProcessorEditor* TarnwellCompressorAudioProcessor::createEditor()
     return new TarnwellCompressorAudioProcessorEditor (*this);
 }
 
+bool TarnwellCompressorAudioProcessor::factoryPresetsArePrograms() const noexcept
+{
+    return wrapperType == wrapperType_LV2;
+}
+
+int TarnwellCompressorAudioProcessor::getNumPrograms()
+{
+    return factoryPresetsArePrograms() ? PresetManager::numFactoryPresets : 1;
+}
+
+void TarnwellCompressorAudioProcessor::setCurrentProgram (int index)
+{
+    // As choosing the preset in the editor's preset bar.
+    if (factoryPresetsArePrograms() && juce::isPositiveAndBelow (index, PresetManager::numFactoryPresets))
+        presetManager->loadPreset (PresetManager::embeddedFactoryPresets[index].name);
+}
+
+const juce::String TarnwellCompressorAudioProcessor::getProgramName (int index)
+{
+    if (factoryPresetsArePrograms() && juce::isPositiveAndBelow (index, PresetManager::numFactoryPresets))
+        return PresetManager::embeddedFactoryPresets[index].name;
+
+    return {};
+}
+
 juce::AudioProcessorParameter* TarnwellCompressorAudioProcessor::getBypassParameter() const
 {
     return parameters.getParameter (ParameterIDs::bypass);

@@ -39,11 +39,17 @@ public:
     bool isMidiEffect() const override { return false; }
     double getTailLengthSeconds() const override { return 0.0; }
 
-    int getNumPrograms() override { return 1; }
+    // LV2 hosts list the factory presets from the plug-in's programs. Every
+    // other format keeps a single program: a VST3 with several would show
+    // hosts a program-change parameter beside the 33 and gets preset files
+    // instead.
+    int getNumPrograms() override;
     int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
     void changeProgramName (int, const juce::String&) override {}
+
+    bool factoryPresetsArePrograms() const noexcept;
 
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;

@@ -1,61 +1,102 @@
-// Loads the built VST3 bundle through JUCE's VST3 hosting and checks what a
-// DAW sees: identity, buses, programs, tail, the parameter list, the project
-// state and the start-up preset.
+// Loads the built VST3 and LV2 bundles through JUCE's hosting and checks what
+// a DAW sees in each: identity, buses, programs, tail, the parameter list, the
+// project state and the start-up preset; and that both formats sound the same.
 #include "HostedPlugin.h"
 #include "ParameterTable.h"
 #include "TarnwellVersion.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace
 {
 constexpr double testSampleRate = 48000.0;
 constexpr int testBlockSize = 512;
 
-class HostedPluginTest : public ::testing::Test
+struct Format
 {
-protected:
-    static void SetUpTestSuite()
-    {
-        juce::String error;
-        plugin = new HostedPlugin (HostedPlugin::load (juce::File (TARNWELL_VST3_BUNDLE),
-                                                      testSampleRate, testBlockSize, error));
-        loadError = error.toStdString();
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete plugin;
-        plugin = nullptr;
-    }
-
-    void SetUp() override
-    {
-        ASSERT_NE (plugin->instance, nullptr) << loadError;
-    }
-
-    static juce::AudioPluginInstance& instance() { return *plugin->instance; }
-
-    static HostedPlugin* plugin;
-    static std::string loadError;
+    const char* name;
+    const char* bundle;
+    const char* category;
+    bool showsVersion; // JUCE's LV2 hosting reads no version from the bundle
+    bool listsFactoryPresets;
 };
 
-HostedPlugin* HostedPluginTest::plugin = nullptr;
-std::string HostedPluginTest::loadError;
+const Format formats[] = { { "VST3", TARNWELL_VST3_BUNDLE, "Fx", true, false },
+                           { "LV2", TARNWELL_LV2_BUNDLE, "Compressor Plugin", false, true } };
 
-TEST_F (HostedPluginTest, ReportsItsIdentity)
+// What the preset bar lists first, as hosts that list them should.
+const char* const factoryPresetNames[] = {
+    "01 Default",        "02 NORMAL KICK",     "03 SLAM KICK",           "04 SLAM KICK BLEND",
+    "05 NORMAL SNARE",   "06 SLAM SNARE",      "07 SLAM SNARE BLEND",    "08 SMASH GRUE DRUMBUS",
+    "09 NORMAL BASS",    "10 HARD BASS",       "11 HARD BASS BLEND",     "12 NORMAL GUITAR",
+    "13 NORMAL GUITAR BLEND", "14 PIANO BLEND", "15 VOCAL BLEND",       "16 EX TRIGGER BLEND ADV",
+};
+
+// An LV2 plug-in hears of the host's parameter changes in its next block and
+// tells the host of its own there too, as it plays. A host plays; so do these
+// tests, one block of silence, and then give the plug-in's message thread time.
+void prepareAndPlayOneBlock (juce::AudioPluginInstance& instance)
+{
+    juce::AudioBuffer<float> silence (2, testBlockSize);
+    silence.clear();
+    juce::MidiBuffer midi;
+    instance.prepareToPlay (testSampleRate, testBlockSize);
+    instance.processBlock (silence, midi);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+}
+
+// One loaded instance per format, shared by the tests that only look.
+class HostedPluginTest : public ::testing::TestWithParam<Format>
+{
+protected:
+    void SetUp() override
+    {
+        auto& loaded = shared[GetParam().name];
+        if (loaded.instance == nullptr)
+        {
+            juce::String error;
+            loaded = HostedPlugin::load (juce::File (GetParam().bundle), testSampleRate, testBlockSize, error);
+            ASSERT_NE (loaded.instance, nullptr) << error;
+        }
+        plugin = &loaded;
+    }
+
+    static void TearDownTestSuite() { shared.clear(); }
+
+    juce::AudioPluginInstance& instance() { return *plugin->instance; }
+
+    HostedPlugin loadAnotherInstance() const
+    {
+        juce::String error;
+        auto another = HostedPlugin::load (juce::File (GetParam().bundle), testSampleRate, testBlockSize, error);
+        EXPECT_NE (another.instance, nullptr) << error;
+        return another;
+    }
+
+    HostedPlugin* plugin = nullptr;
+    static std::map<std::string, HostedPlugin> shared;
+};
+
+std::map<std::string, HostedPlugin> HostedPluginTest::shared;
+
+TEST_P (HostedPluginTest, ReportsItsIdentity)
 {
     const auto& d = plugin->description;
-    EXPECT_EQ (d.pluginFormatName, "VST3");
+    EXPECT_EQ (d.pluginFormatName, GetParam().name);
     EXPECT_EQ (d.name, TarnwellVersion::pluginName);
     EXPECT_EQ (d.manufacturerName, "TARNWELL PROJECT");
-    EXPECT_EQ (d.version, TarnwellVersion::number);
-    EXPECT_EQ (d.category, "Fx");
+    if (GetParam().showsVersion)
+    {
+        EXPECT_EQ (d.version, TarnwellVersion::number);
+    }
+    EXPECT_EQ (d.category, GetParam().category);
     EXPECT_FALSE (d.isInstrument);
     EXPECT_EQ (instance().getName(), TarnwellVersion::pluginName);
 }
 
-TEST_F (HostedPluginTest, HasOneStereoBusEachWayAndNoMidi)
+TEST_P (HostedPluginTest, HasOneStereoBusEachWayAndNoMidi)
 {
     ASSERT_EQ (instance().getBusCount (true), 1);
     ASSERT_EQ (instance().getBusCount (false), 1);
@@ -73,16 +114,29 @@ TEST_F (HostedPluginTest, HasOneStereoBusEachWayAndNoMidi)
     EXPECT_FALSE (instance().producesMidi());
 }
 
-TEST_F (HostedPluginTest, ReportsNoTailAndNoProgramList)
+TEST_P (HostedPluginTest, ReportsNoTailAndItsFactoryPresetsWhereTheFormatListsThem)
 {
     EXPECT_EQ (instance().getTailLengthSeconds(), 0.0);
 
-    // A plug-in with one unnamed program offers VST3 hosts no program list.
-    EXPECT_EQ (instance().getNumPrograms(), 0);
-    EXPECT_TRUE (instance().getProgramName (0).isEmpty());
+    // VST3 hosts get no program list (and so no program-change parameter
+    // beside the 33); LV2 hosts list the factory presets, in an order of
+    // their own.
+    if (! GetParam().listsFactoryPresets)
+    {
+        EXPECT_EQ (instance().getNumPrograms(), 0);
+        return;
+    }
+
+    juce::StringArray listed, factory;
+    for (int i = 0; i < instance().getNumPrograms(); ++i)
+        listed.add (instance().getProgramName (i));
+    for (const auto& preset : factoryPresetNames)
+        factory.add (preset);
+    listed.sort (false);
+    EXPECT_EQ (listed, factory);
 }
 
-TEST_F (HostedPluginTest, ReportsNoLatencyOnDefaults)
+TEST_P (HostedPluginTest, ReportsNoLatencyOnDefaults)
 {
     instance().prepareToPlay (testSampleRate, testBlockSize);
     EXPECT_EQ (instance().getLatencySamples(), 0);
@@ -91,7 +145,18 @@ TEST_F (HostedPluginTest, ReportsNoLatencyOnDefaults)
 
 using test::expectedParameters;
 
-TEST_F (HostedPluginTest, ListsTheParametersInOrderWithTheirRangesDefaultsAndUnits)
+// What only one format shows: a VST3 host lists the parameters in the
+// plug-in's order with the plug-in's own texts; an LV2 host by symbol, with
+// texts of its own, and adds a bypass of its own.
+class HostedVst3Test : public HostedPluginTest
+{
+};
+
+class HostedLv2Test : public HostedPluginTest
+{
+};
+
+TEST_P (HostedVst3Test, ListsTheParametersInOrderWithTheirRangesDefaultsAndUnits)
 {
     const auto& params = instance().getParameters();
     ASSERT_EQ (params.size(), (int) std::size (expectedParameters));
@@ -117,7 +182,41 @@ TEST_F (HostedPluginTest, ListsTheParametersInOrderWithTheirRangesDefaultsAndUni
     }
 }
 
-TEST_F (HostedPluginTest, SkewedParametersGiveTheLowEndMoreTravel)
+// In an LV2 host each parameter shows under its name with its plain range and
+// default; the host adds a bypass switch of its own.
+TEST_P (HostedLv2Test, ShowsEveryParameterWithItsRangeAndDefault)
+{
+    std::map<juce::String, juce::AudioProcessorParameter*> byName;
+    for (auto* p : instance().getParameters())
+        if (p != instance().getBypassParameter())
+            byName[p->getName (64)] = p;
+    ASSERT_EQ (byName.size(), std::size (expectedParameters));
+
+    // A switch or choice shows the number of its step, whose default the VST3
+    // gives; a value shows the number the VST3 writes.
+    juce::String error;
+    const auto vst3 = HostedPlugin::load (juce::File (TARNWELL_VST3_BUNDLE), testSampleRate, testBlockSize, error);
+    ASSERT_NE (vst3.instance, nullptr) << error;
+
+    for (int i = 0; i < (int) std::size (expectedParameters); ++i)
+    {
+        const auto& expected = expectedParameters[i];
+        SCOPED_TRACE (expected.name);
+        auto* p = byName[expected.name];
+        ASSERT_NE (p, nullptr);
+
+        const int lastStep = expected.steps > 0 ? expected.steps - 1 : 0;
+        const float defaultStep = std::round (vst3.instance->getParameters()[i]->getDefaultValue() * (float) lastStep);
+        auto shown = [p] (float normalised) { return p->getText (normalised, 64).getFloatValue(); };
+
+        EXPECT_FLOAT_EQ (shown (0.0f), expected.steps > 0 ? 0.0f : juce::String (expected.minText).getFloatValue());
+        EXPECT_FLOAT_EQ (shown (1.0f), expected.steps > 0 ? (float) lastStep : juce::String (expected.maxText).getFloatValue());
+        EXPECT_NEAR (shown (p->getDefaultValue()),
+                     expected.steps > 0 ? defaultStep : juce::String (expected.defaultText).getFloatValue(), 1.0e-3f);
+    }
+}
+
+TEST_P (HostedVst3Test, SkewedParametersGiveTheLowEndMoreTravel)
 {
     // Part way along the host's slider is well below the same part of the range.
     const struct { int index; float position; const char* text; } cases[] = {
@@ -134,7 +233,7 @@ TEST_F (HostedPluginTest, SkewedParametersGiveTheLowEndMoreTravel)
     }
 }
 
-TEST_F (HostedPluginTest, HostBypassIsTheBypassParameter)
+TEST_P (HostedVst3Test, HostBypassIsTheBypassParameter)
 {
     auto* bypass = instance().getBypassParameter();
     ASSERT_NE (bypass, nullptr);
@@ -145,14 +244,6 @@ TEST_F (HostedPluginTest, HostBypassIsTheBypassParameter)
 
 namespace
 {
-HostedPlugin loadAnotherInstance()
-{
-    juce::String error;
-    auto another = HostedPlugin::load (juce::File (TARNWELL_VST3_BUNDLE), testSampleRate, testBlockSize, error);
-    EXPECT_NE (another.instance, nullptr) << error;
-    return another;
-}
-
 juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& p, const juce::String& name)
 {
     for (auto* parameter : p.getParameters())
@@ -161,13 +252,14 @@ juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& p, con
     return nullptr;
 }
 
-TEST_F (HostedPluginTest, AProjectStateRestoresEveryParameterInANewInstance)
+TEST_P (HostedPluginTest, AProjectStateRestoresEveryParameterInANewInstance)
 {
     auto saved = loadAnotherInstance();
     ASSERT_NE (saved.instance, nullptr);
     parameterNamed (*saved.instance, "Threshold")->setValueNotifyingHost (0.25f);
     parameterNamed (*saved.instance, "Ratio")->setValueNotifyingHost (0.6f);
     parameterNamed (*saved.instance, "Mix")->setValueNotifyingHost (0.5f);
+    prepareAndPlayOneBlock (*saved.instance);
 
     juce::MemoryBlock project;
     saved.instance->getStateInformation (project);
@@ -175,6 +267,7 @@ TEST_F (HostedPluginTest, AProjectStateRestoresEveryParameterInANewInstance)
     auto restored = loadAnotherInstance();
     ASSERT_NE (restored.instance, nullptr);
     restored.instance->setStateInformation (project.getData(), (int) project.getSize());
+    prepareAndPlayOneBlock (*restored.instance);
 
     const auto& before = saved.instance->getParameters();
     const auto& after = restored.instance->getParameters();
@@ -185,7 +278,7 @@ TEST_F (HostedPluginTest, AProjectStateRestoresEveryParameterInANewInstance)
 
 // The plug-in's reaction to a host's change writes further parameters; the
 // host must see those too, not only the plug-in's editor.
-TEST_F (HostedPluginTest, TimesThePlugInDerivesFromAHostChangeReachTheHost)
+TEST_P (HostedVst3Test, TimesThePlugInDerivesFromAHostChangeReachTheHost)
 {
     struct HostSetting { const char* parameter; const char* text; };
     const struct { const char* name; std::vector<HostSetting> hostSettings; float attack, hold, release; } cases[] = {
@@ -225,7 +318,7 @@ TEST_F (HostedPluginTest, TimesThePlugInDerivesFromAHostChangeReachTheHost)
     }
 }
 
-TEST_F (HostedPluginTest, ANewInstanceStartsWithTheUserPresetNamedDefault)
+TEST_P (HostedPluginTest, ANewInstanceStartsWithTheUserPresetNamedDefault)
 {
     const auto folder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
                             .getChildFile ("Audio/Presets/TARNWELL_PROJECT/TarnwellCompressor/User");
@@ -237,7 +330,17 @@ TEST_F (HostedPluginTest, ANewInstanceStartsWithTheUserPresetNamedDefault)
     auto fresh = loadAnotherInstance();
     file.deleteFile();
     ASSERT_NE (fresh.instance, nullptr);
+    prepareAndPlayOneBlock (*fresh.instance);
     auto* threshold = parameterNamed (*fresh.instance, "Threshold");
     EXPECT_EQ (threshold->getText (threshold->getValue(), 16).getFloatValue(), -45.0f);
 }
+
+std::string formatName (const ::testing::TestParamInfo<Format>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, HostedPluginTest, ::testing::ValuesIn (formats), formatName);
+INSTANTIATE_TEST_SUITE_P (Formats, HostedVst3Test, ::testing::Values (formats[0]), formatName);
+INSTANTIATE_TEST_SUITE_P (Formats, HostedLv2Test, ::testing::Values (formats[1]), formatName);
 } // namespace

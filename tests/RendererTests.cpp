@@ -188,6 +188,20 @@ juce::AudioBuffer<float> renderInHost (juce::AudioPluginInstance& instance, cons
     juce::MidiBuffer midi;
     letThePluginSettle();
     instance.prepareToPlay (rate, blockSize);
+
+    // An LV2 plug-in hears of the parameters the test set in its next block,
+    // as it plays. A block of silence delivers them; preparing again makes
+    // the host start a new instance from the state it saves (as JUCE's LV2
+    // hosting does), so the sound starts from rest as in the renderer.
+    if (instance.getPluginDescription().pluginFormatName == "LV2")
+    {
+        juce::AudioBuffer<float> silence (output.getNumChannels(), blockSize);
+        silence.clear();
+        instance.processBlock (silence, midi);
+        letThePluginSettle();
+        instance.releaseResources();
+        instance.prepareToPlay (rate, blockSize);
+    }
     letThePluginSettle();
 
     for (int start = 0; start < output.getNumSamples(); start += blockSize)
@@ -201,7 +215,19 @@ juce::AudioBuffer<float> renderInHost (juce::AudioPluginInstance& instance, cons
     return output;
 }
 
-TEST (Renderer, OutputEqualsTheBundleInAHostSampleForSample)
+// The renderer, the VST3 and the LV2 all run the same processor: each bundle
+// in a host gives exactly what the renderer writes.
+struct HostedBundle
+{
+    const char* format;
+    const char* path;
+};
+
+class RendererAgainstHostedBundle : public ::testing::TestWithParam<HostedBundle>
+{
+};
+
+TEST_P (RendererAgainstHostedBundle, OutputEqualsTheBundleInAHostSampleForSample)
 {
     TempFolder temp;
     const int blockSize = 441; // not the default, and leaves a short last block
@@ -217,7 +243,7 @@ TEST (Renderer, OutputEqualsTheBundleInAHostSampleForSample)
     ASSERT_EQ (run.exitCode, 0) << run.output;
 
     juce::String error;
-    auto hosted = HostedPlugin::load (juce::File (TARNWELL_VST3_BUNDLE), rate, blockSize, error);
+    auto hosted = HostedPlugin::load (juce::File (GetParam().path), rate, blockSize, error);
     ASSERT_NE (hosted.instance, nullptr) << error;
     for (const auto& s : hostComparisonSettings)
         setHostedParameter (*hosted.instance, s);
@@ -237,6 +263,11 @@ TEST (Renderer, OutputEqualsTheBundleInAHostSampleForSample)
     EXPECT_TRUE (run.output.contains ("Latency   " + juce::String (latency) + " samples")) << run.output;
     hosted.instance->releaseResources();
 }
+
+INSTANTIATE_TEST_SUITE_P (Formats, RendererAgainstHostedBundle,
+                          ::testing::Values (HostedBundle { "VST3", TARNWELL_VST3_BUNDLE },
+                                             HostedBundle { "LV2", TARNWELL_LV2_BUNDLE }),
+                          [] (const auto& info) { return std::string (info.param.format); });
 
 //==============================================================================
 struct FormatCase
