@@ -48,8 +48,10 @@ set(CPACK_PACKAGE_FILE_NAME "tarnwell-compressor-${PROJECT_VERSION}-linux-${CMAK
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://tarnwell.audio")
-# Dependencies from the libraries the binaries link.
+# Dependencies from the libraries the binaries link, and the X11 libraries
+# JUCE opens itself when a window appears.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libx11-6, libxext6, libxrandr2, libxinerama1, libxcursor1, libfontconfig1")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 include(CPack)
