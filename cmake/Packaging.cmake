@@ -25,14 +25,19 @@ install(CODE [[
         set(TARNWELL_VST3_DIR ".vst3")
         set(TARNWELL_LV2_DIR ".lv2")
         set(TARNWELL_BIN_DIR ".local/bin")
+        set(TARNWELL_VST3_PRESETS_DIR ".vst3/presets")
     else()
         set(TARNWELL_VST3_DIR "lib/vst3")
         set(TARNWELL_LV2_DIR "lib/lv2")
         set(TARNWELL_BIN_DIR "bin")
+        set(TARNWELL_VST3_PRESETS_DIR "share/vst3/presets")
     endif()
 ]])
 install(DIRECTORY "${TARNWELL_VST3_BUNDLE}" DESTINATION "\${TARNWELL_VST3_DIR}" USE_SOURCE_PERMISSIONS)
 install(DIRECTORY "${TARNWELL_LV2_BUNDLE}" DESTINATION "\${TARNWELL_LV2_DIR}" USE_SOURCE_PERMISSIONS)
+# Where VST3 hosts look for a plug-in's presets: by company and plug-in name.
+install(DIRECTORY "${TARNWELL_VST3_PRESETS}/"
+        DESTINATION "\${TARNWELL_VST3_PRESETS_DIR}/TARNWELL PROJECT/${TARNWELL_PLUGIN_NAME}")
 install(PROGRAMS "$<TARGET_FILE:TarnwellCompressor_Standalone>" DESTINATION "\${TARNWELL_BIN_DIR}"
         RENAME tarnwell-compressor)
 install(PROGRAMS "$<TARGET_FILE:tarnwell-render>" DESTINATION "\${TARNWELL_BIN_DIR}")

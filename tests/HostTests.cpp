@@ -37,14 +37,19 @@ const char* const factoryPresetNames[] = {
 // An LV2 plug-in hears of the host's parameter changes in its next block and
 // tells the host of its own there too, as it plays. A host plays; so do these
 // tests, one block of silence, and then give the plug-in's message thread time.
-void prepareAndPlayOneBlock (juce::AudioPluginInstance& instance)
+void playOneBlock (juce::AudioPluginInstance& instance)
 {
     juce::AudioBuffer<float> silence (2, testBlockSize);
     silence.clear();
     juce::MidiBuffer midi;
-    instance.prepareToPlay (testSampleRate, testBlockSize);
     instance.processBlock (silence, midi);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+}
+
+void prepareAndPlayOneBlock (juce::AudioPluginInstance& instance)
+{
+    instance.prepareToPlay (testSampleRate, testBlockSize);
+    playOneBlock (instance);
 }
 
 // One loaded instance per format, shared by the tests that only look.
@@ -333,6 +338,82 @@ TEST_P (HostedPluginTest, ANewInstanceStartsWithTheUserPresetNamedDefault)
     prepareAndPlayOneBlock (*fresh.instance);
     auto* threshold = parameterNamed (*fresh.instance, "Threshold");
     EXPECT_EQ (threshold->getText (threshold->getValue(), 16).getFloatValue(), -45.0f);
+}
+
+// A parameter's plain value as a host user reads it: the number shown, or
+// for a switch or choice the number of its step.
+float plainValue (juce::AudioProcessorParameter& p)
+{
+    const auto shown = p.getText (p.getValue(), 64);
+    if (shown.containsOnly ("-.0123456789") && shown.isNotEmpty())
+        return shown.getFloatValue();
+    return std::round (p.getValue() * (float) (p.getNumSteps() - 1));
+}
+
+// How a VST3 host applies a preset file the user chose in its menu.
+bool loadVst3PresetFile (juce::AudioPluginInstance& instance, const juce::MemoryBlock& file)
+{
+    struct Visitor : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { loaded = client.setPreset (file); }
+
+        explicit Visitor (const juce::MemoryBlock& f) : file (f) {}
+        const juce::MemoryBlock& file;
+        bool loaded = false;
+    } visitor (file);
+
+    instance.getExtensions (visitor);
+    return visitor.loaded;
+}
+
+// Each factory preset reaches a host's preset menu in both formats: a VST3
+// preset file and an LV2 preset. Loading either leaves the plug-in as choosing
+// the preset in its preset bar does, the LV2 by that very path.
+TEST (HostPresets, EachFactoryPresetLoadsTheSameInBothFormats)
+{
+    juce::String error;
+    auto vst3 = HostedPlugin::load (juce::File (TARNWELL_VST3_BUNDLE), testSampleRate, testBlockSize, error);
+    ASSERT_NE (vst3.instance, nullptr) << error;
+    auto lv2 = HostedPlugin::load (juce::File (TARNWELL_LV2_BUNDLE), testSampleRate, testBlockSize, error);
+    ASSERT_NE (lv2.instance, nullptr) << error;
+
+    // Prepared once, as a session plays: JUCE's LV2 hosting starts a new
+    // instance at every preparation.
+    vst3.instance->prepareToPlay (testSampleRate, testBlockSize);
+    lv2.instance->prepareToPlay (testSampleRate, testBlockSize);
+
+    std::map<juce::String, juce::AudioProcessorParameter*> lv2ByName;
+    for (auto* p : lv2.instance->getParameters())
+        if (p != lv2.instance->getBypassParameter())
+            lv2ByName[p->getName (64)] = p;
+
+    for (const auto* name : factoryPresetNames)
+    {
+        SCOPED_TRACE (name);
+        juce::MemoryBlock file;
+        ASSERT_TRUE (juce::File (TARNWELL_VST3_PRESETS).getChildFile (juce::String (name) + ".vstpreset").loadFileAsData (file));
+        ASSERT_TRUE (loadVst3PresetFile (*vst3.instance, file));
+
+        int program = 0;
+        while (program < lv2.instance->getNumPrograms() && lv2.instance->getProgramName (program) != name)
+            ++program;
+        ASSERT_LT (program, lv2.instance->getNumPrograms());
+        lv2.instance->setCurrentProgram (program);
+
+        // The hosts hear of the new values over the next blocks.
+        for (int block = 0; block < 10; ++block)
+        {
+            playOneBlock (*vst3.instance);
+            playOneBlock (*lv2.instance);
+        }
+
+        for (auto* p : vst3.instance->getParameters())
+        {
+            auto* other = lv2ByName[p->getName (64)];
+            ASSERT_NE (other, nullptr) << p->getName (64);
+            EXPECT_NEAR (plainValue (*p), other->getText (other->getValue(), 64).getFloatValue(), 0.011f) << p->getName (64);
+        }
+    }
 }
 
 std::string formatName (const ::testing::TestParamInfo<Format>& info)
