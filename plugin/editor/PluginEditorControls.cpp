@@ -286,6 +286,11 @@ void TarnwellCompressorAudioProcessorEditor::applyExtremeRange (LabelToggleButto
         if (auto* parameter = audioProcessor.parameters.getParameter (valueID))
             if (rawValue (valueID, 0.0f) > (float) narrow.getEnd())
                 parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) narrow.getEnd()));
+
+    // A value that arrived before its switch was clamped by the narrower
+    // range, so the knob takes the parameter's value again (without writing it).
+    if (audioProcessor.parameters.getRawParameterValue (valueID) != nullptr)
+        knob.setValue (rawValue (valueID, 0.0f), juce::dontSendNotification);
 }
 
 void TarnwellCompressorAudioProcessorEditor::updateRangeExtremeButton()
