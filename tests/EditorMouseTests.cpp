@@ -454,4 +454,53 @@ TEST (NoteValuePopUp, GoesWithTheEditor)
     f.closeEditor();
     EXPECT_EQ (popUp, nullptr);
 }
+//==============================================================================
+// The tempo-sync screw beside OUTPUT.
+
+TEST (TempoSyncScrew, OnlyItsHeadTakesClicksNotOutputsValueBoxOrCaption)
+{
+    EditorOnScreen f;
+    auto& screw = f.editor->bpmSyncScrewButton;
+    ASSERT_EQ (f.editor->outputGainKnob.getBounds(), juce::Rectangle<int> (825, 610, 60, 70));
+    ASSERT_EQ (f.editor->outputGainLabel.getBounds(), juce::Rectangle<int> (825, 683, 60, 14));
+
+    // The right half of the value box (y 664 to 680) and of the caption.
+    for (const Point p : { Point { 862, 674 }, Point { 878, 678 }, Point { 866, 690 }, Point { 870, 695 } })
+    {
+        f.clickAt (p);
+        EXPECT_EQ (f.value (ids::bpmSync), 0.0f) << p.toString();
+        EXPECT_NE (f.editor->getComponentAt (p), &screw) << p.toString();
+    }
+
+    // Beside the head, inside the button's bounds, a click is not the screw's either.
+    const auto head = screw.getBounds().getCentre();
+    const Point besideTheHead = screw.getBounds().getTopLeft();
+    EXPECT_NE (f.editor->getComponentAt (besideTheHead), &screw);
+    f.clickAt (besideTheHead);
+    EXPECT_EQ (f.value (ids::bpmSync), 0.0f);
+
+    f.clickAt (head);
+    EXPECT_EQ (f.value (ids::bpmSync), 1.0f);
+}
+
+TEST (TempoSyncScrew, ItsGlowLeavesOutputsTextAlone)
+{
+    EditorOnScreen f;
+    const auto unlit = f.paint();
+    f.set (ids::bpmSync, 1.0f);
+    ASSERT_TRUE (f.editor->bpmSyncScrewButton.lit);
+    const auto lit = f.paint();
+
+    const auto valueBox = f.editor->outputGainKnob.getBounds().removeFromBottom (16);
+    for (const auto area : { valueBox, f.editor->outputGainLabel.getBounds() })
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                ASSERT_EQ (lit.getPixelAt (x, y), unlit.getPixelAt (x, y)) << x << ", " << y;
+
+    // The glow shows somewhere.
+    const auto screw = f.editor->bpmSyncScrewButton.getBounds();
+    EXPECT_NE (lit.getPixelAt (screw.getCentreX(), screw.getCentreY()),
+               unlit.getPixelAt (screw.getCentreX(), screw.getCentreY()));
+}
+
 } // namespace

@@ -110,7 +110,7 @@ const BoundsCase layoutTable[] = {
     { "mixLabel", componentBounds (&Editor::mixLabel), r (747, 683, 60, 14), r (1197, 1043, 60, 14) },
     { "outputGainKnob", componentBounds (&Editor::outputGainKnob), r (825, 610, 60, 70), r (1275, 970, 60, 70) },
     { "releaseModeButton", componentBounds (&Editor::releaseModeButton), r (104, 698, 38, 14), r (104, 1058, 38, 14) },
-    { "bpmSyncScrewButton", componentBounds (&Editor::bpmSyncScrewButton), r (860, 672, 40, 40), r (1310, 1032, 40, 40) },
+    { "bpmSyncScrewButton", componentBounds (&Editor::bpmSyncScrewButton), r (877, 697, 23, 23), r (1327, 1057, 23, 23) },
     { "outputReadoutLabel", componentBounds (&Editor::outputReadoutLabel), r (848, 482, 48, 16), r (1298, 842, 48, 16) },
     { "autoThresholdButton", componentBounds (&Editor::autoThresholdButton), r (109, 482, 38, 17), r (109, 842, 38, 17) },
     { "presetComboBox", componentBounds (&Editor::presetComboBox), r (70, 5, 165, 20), r (70, 5, 165, 20) },

@@ -25,6 +25,9 @@ constexpr int lowerRowFromBottom = 110;
 constexpr int smallKnobWidth = 60;
 constexpr int smallKnobHeight = 70;
 constexpr int noteButtonSize = 24;
+// In the corner below and right of OUTPUT's caption, clear of its text.
+constexpr int tempoSyncScrewSize = 23;
+
 
 // Cuts widths off a row from the left, with a gap before each piece.
 struct RowCursor
@@ -197,5 +200,6 @@ void TarnwellCompressorAudioProcessorEditor::layOutLowerRow()
         x += 78;
     }
 
-    bpmSyncScrewButton.setBounds (w - 40, h - 48, 40, 40);
+    bpmSyncScrewButton.setBounds (w - tempoSyncScrewSize, h - tempoSyncScrewSize, tempoSyncScrewSize,
+                                  tempoSyncScrewSize);
 }
