@@ -503,4 +503,32 @@ TEST (TempoSyncScrew, ItsGlowLeavesOutputsTextAlone)
                unlit.getPixelAt (screw.getCentreX(), screw.getCentreY()));
 }
 
+//==============================================================================
+// The tempo field in SYNC mode.
+
+TEST (TempoField, AClickOnItInSyncModeKeepsTheTypedTempo)
+{
+    EditorOnScreen f;
+    auto& field = f.editor->bpmTextEditor;
+    f.processor.savedBPM = 128.0;
+    f.processor.bpmFreeMode = true;
+    f.processor.manualBPM = 90.0;
+    f.editor->timerCallback();
+    ASSERT_FALSE (field.isReadOnly());
+
+    click (f.editor->bpmModeButton); // to SYNC
+    f.editor->timerCallback();
+    ASSERT_TRUE (field.isReadOnly());
+    ASSERT_EQ (field.getText(), "128");
+
+    f.clickAt (centreOf (field.getBounds()));
+    f.clickAt ({ 450, 480 }); // the panel: the field loses focus
+    dispatchPendingMessages();
+    EXPECT_FALSE (field.hasKeyboardFocus (true));
+    EXPECT_EQ (f.processor.manualBPM, 90.0);
+
+    click (f.editor->bpmModeButton); // back to FREE
+    EXPECT_EQ (f.processor.tempoInUse(), 90.0);
+}
+
 } // namespace

@@ -179,6 +179,10 @@ void TarnwellCompressorAudioProcessorEditor::showTempoMode()
 
 void TarnwellCompressorAudioProcessorEditor::commitManualTempo (bool giveAwayFocus)
 {
+    // Read-only, the field shows the host's tempo, which is nobody's typing.
+    if (bpmTextEditor.isReadOnly())
+        return;
+
     const double bpm = juce::jlimit (minimumManualBPM, maximumManualBPM,
                                      (double) bpmTextEditor.getText().getIntValue());
     audioProcessor.manualBPM = bpm;
