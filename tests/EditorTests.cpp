@@ -439,7 +439,7 @@ TEST (OversamplingToggle, SwitchesBetweenOffAnd8x)
     EXPECT_EQ (choice->getCurrentChoiceName(), "8x");
     click (f.editor->oversamplingButton);
     EXPECT_EQ (choice->getCurrentChoiceName(), "Off");
-    EXPECT_EQ (f.editor->oversamplingLabel.getText(), "OVERSAMP 4x");
+    EXPECT_EQ (f.editor->oversamplingLabel.getText(), "OVERSAMP 8x");
 }
 
 struct OversamplingOpenCase
@@ -601,4 +601,40 @@ TEST (EditorConstruction, ForceAndDampingCaptionsAreNeverVisible)
     EXPECT_TRUE (f.editor->forceMultiplierLabel.getBounds().isEmpty());
     EXPECT_TRUE (f.editor->dampingLabel.getBounds().isEmpty());
 }
+//==============================================================================
+// Controls that follow their parameters whoever changes them.
+
+TEST (OversamplingToggle, FollowsTheParameterWhateverChangesIt)
+{
+    EditorFixture f;
+    auto& toggle = f.editor->oversamplingButton;
+    ASSERT_FALSE (toggle.getToggleState());
+
+    f.set (ids::oversampling, 2.0f); // host automation
+    EXPECT_TRUE (toggle.getToggleState());
+    f.set (ids::oversampling, 1.0f);
+    EXPECT_FALSE (toggle.getToggleState());
+
+    f.set (ids::oversampling, 2.0f);
+    juce::MemoryBlock state;
+    f.processor.getStateInformation (state);
+    f.set (ids::oversampling, 0.0f);
+    ASSERT_FALSE (toggle.getToggleState());
+    f.processor.setStateInformation (state.getData(), (int) state.getSize());
+    test::dispatchPendingMessages();
+    EXPECT_TRUE (toggle.getToggleState());
+}
+
+TEST (OversamplingToggle, ItsLabelNamesTheChoiceTheHostShowsWhenItIsOn)
+{
+    EditorFixture f;
+    auto* choice = dynamic_cast<juce::AudioParameterChoice*> (f.processor.parameters.getParameter (ids::oversampling));
+    ASSERT_NE (choice, nullptr);
+
+    click (f.editor->oversamplingButton);
+    ASSERT_TRUE (f.editor->oversamplingButton.getToggleState());
+    EXPECT_TRUE (f.editor->oversamplingLabel.getText().endsWith (" " + choice->getCurrentChoiceName()))
+        << f.editor->oversamplingLabel.getText();
+}
+
 } // namespace

@@ -65,6 +65,7 @@ public:
     void updateDampingExtremeButton();
     void updateForceModeButton();
     void updateBpmSyncModeButton();
+    void updateOversamplingButton();
 
     // Hands the note-grid switch, the tempo and the dotted/triplet flags to
     // the three time knobs; never moves a knob by itself.
@@ -222,7 +223,7 @@ private:
     using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
 
     // The parameters whose changes the editor reacts to, in registration order.
-    static constexpr int numListenedParameters = 7;
+    static constexpr int numListenedParameters = 8;
     static const std::array<const char*, numListenedParameters> listenedParameterIDs;
 
     // Reactions to parameter changes made off the message thread: the calling

@@ -315,6 +315,12 @@ void TarnwellCompressorAudioProcessorEditor::updateDampingExtremeButton()
                        wideDamping, dampingInterval);
 }
 
+// Lit only at the last choice, which is what the toggle switches to.
+void TarnwellCompressorAudioProcessorEditor::updateOversamplingButton()
+{
+    oversamplingButton.setToggleState (normalisedValue (ids::oversampling) > 0.5f, juce::dontSendNotification);
+}
+
 void TarnwellCompressorAudioProcessorEditor::updateForceModeButton()
 {
     bpmSyncScrewButton.lit = rawValue (ids::bpmSync, 0.0f) >= 0.5f;

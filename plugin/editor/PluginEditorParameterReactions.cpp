@@ -17,7 +17,8 @@ enum ListenedParameter
     rangeExtremeIndex,
     forceExtremeIndex,
     dampingExtremeIndex,
-    bpmSyncIndex
+    bpmSyncIndex,
+    oversamplingIndex
 };
 } // namespace
 
@@ -90,6 +91,7 @@ void TarnwellCompressorAudioProcessorEditor::reactToParameter (int index, float 
         case forceExtremeIndex:   updateForceExtremeButton(); break;
         case dampingExtremeIndex: updateDampingExtremeButton(); break;
         case bpmSyncIndex:        updateForceModeButton(); break;
+        case oversamplingIndex:   updateOversamplingButton(); break;
         default:                  break;
     }
 }
