@@ -70,15 +70,17 @@ struct EditorOnScreen : test::EditorFixture
     Point lastPosition;
 };
 
-// At 900x720 the display panel is (115, 80, 715, 380) inside the display area (110, 70, 735, 400).
-constexpr int displayTop = 70, displayHeight = 400;
+// At 900x720 the display panel, where the threshold line is drawn, is
+// (115, 80, 715, 380) inside the display area (110, 70, 735, 400).
+constexpr int displayTop = 70;
+constexpr int panelTop = 80, panelHeight = 380;
 
 Point centreOf (juce::Rectangle<int> r) { return r.getCentre(); }
 
 int thresholdLineY (float thresholdDb)
 {
     const float level = juce::jlimit (0.0f, 1.0f, (thresholdDb + 60.0f) / 60.0f);
-    return juce::roundToInt (displayTop + displayHeight - 2 - displayHeight * level);
+    return juce::roundToInt (panelTop + panelHeight - 2 - panelHeight * level);
 }
 
 // A spot inside the display away from the threshold line and the switches.
@@ -197,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P (Table, ThresholdDrag,
                           ::testing::Values (DragCase { "LineToTop", true, displayTop, 0.0f },
                                              DragCase { "LineBelowDisplay", true, 700, -60.0f },
                                              DragCase { "LineAboveEditor", true, -40, 0.0f },
-                                             DragCase { "LineToMiddle", true, displayTop + 100, -15.0f },
+                                             DragCase { "LineToMiddle", true, thresholdLineY (-15.0f), -15.0f },
                                              DragCase { "StripToTop", false, displayTop, 0.0f },
                                              DragCase { "StripBelowDisplay", false, 700, -60.0f }),
                           [] (const auto& testCase) { return std::string (testCase.param.name); });
@@ -454,6 +456,29 @@ TEST (NoteValuePopUp, GoesWithTheEditor)
     f.closeEditor();
     EXPECT_EQ (popUp, nullptr);
 }
+//==============================================================================
+// The threshold line near the top and bottom of the display.
+
+class ThresholdLineGrab : public ::testing::TestWithParam<float> {};
+
+TEST_P (ThresholdLineGrab, APressOnTheDrawnLineGrabsItAndTheLineFollowsThePointer)
+{
+    EditorOnScreen f;
+    f.set (ids::threshold, GetParam());
+    const Point onLine { 600, thresholdLineY (GetParam()) }; // right of the display's switches
+
+    f.press (onLine);
+    EXPECT_TRUE (f.editor->thresholdDragActive);
+    EXPECT_FALSE (f.editor->waveformFrozen);
+
+    // Dragged to where the line sits for -20 dB, the threshold becomes -20 dB.
+    f.drag ({ onLine.x, thresholdLineY (-20.0f) });
+    EXPECT_NEAR (f.value (ids::threshold), -20.0f, 0.1f);
+    f.release ({ onLine.x, thresholdLineY (-20.0f) });
+}
+
+INSTANTIATE_TEST_SUITE_P (Thresholds, ThresholdLineGrab, ::testing::Values (0.0f, -3.0f, -57.0f, -60.0f));
+
 //==============================================================================
 // The tempo-sync screw beside OUTPUT.
 

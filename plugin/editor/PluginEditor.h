@@ -153,6 +153,10 @@ public:
 
     // The display panel rectangle paint() hands to drawWaveform.
     juce::Rectangle<float> displayPanelArea() const;
+    // Where the display draws the threshold line for `thresholdDb`, and the
+    // threshold whose line lies at `y`, in editor coordinates.
+    float thresholdLineY (float thresholdDb) const;
+    float thresholdAtLineY (float y) const;
     // What the tick repaints: the meters and the display (and the strip
     // below it that unclamped curves may reach).
     juce::Rectangle<int> liveRegion() const;

@@ -413,6 +413,21 @@ void drawToggle (juce::Graphics& g, juce::Rectangle<int> area, const juce::Strin
 } // namespace
 
 //==============================================================================
+float TarnwellCompressorAudioProcessorEditor::thresholdLineY (float thresholdDb) const
+{
+    const auto panel = displayPanelArea();
+    const float level = juce::jlimit (0.0f, 1.0f, (thresholdDb - displayFloorDb) / displayRangeDb);
+    return panel.getBottom() - baselineInset - level * panel.getHeight();
+}
+
+float TarnwellCompressorAudioProcessorEditor::thresholdAtLineY (float y) const
+{
+    const auto panel = displayPanelArea();
+    if (panel.getHeight() <= 0.0f)
+        return displayFloorDb;
+    return displayFloorDb + displayRangeDb * (panel.getBottom() - baselineInset - y) / panel.getHeight();
+}
+
 juce::Rectangle<float> TarnwellCompressorAudioProcessorEditor::displayPanelArea() const
 {
     const int w = getWidth(), h = getHeight();
@@ -544,8 +559,7 @@ void TarnwellCompressorAudioProcessorEditor::drawWaveform (juce::Graphics& g, ju
     drawLeftFade (g, area, secondFade);
 
     // The threshold line and its handle, pointing in from the left.
-    const float thresholdY = Y + H - baselineInset
-                             - juce::jlimit (0.0f, 1.0f, (s.sliderThreshold - displayFloorDb) / displayRangeDb) * H;
+    const float thresholdY = thresholdLineY (s.sliderThreshold);
     g.setColour (juce::Colour (thresholdColour));
     g.drawLine (X, thresholdY, X + W, thresholdY, 2.0f);
     juce::Path handle;
