@@ -276,7 +276,8 @@ private:
 
     // Automatic gain and threshold.
     void startAutoThreshold();
-    void cancelAutoThreshold();
+    // Ends a threshold run; `restoreSettings` puts back what it saved at its start.
+    void cancelAutoThreshold (bool restoreSettings);
     void clearReductionStatistics();
     void updateReductionStatistics (float reduction);
     int countThresholdBlock (double seconds);

@@ -62,10 +62,11 @@ void TarnwellCompressorAudioProcessor::parameterChanged (const juce::String& par
 
     if (parameterID == ParameterIDs::autoThreshold)
     {
+        // A loaded state brings its own threshold and make-up, which stay.
         if (newValue > 0.5f)
             startAutoThreshold();
         else
-            cancelAutoThreshold();
+            cancelAutoThreshold (deriving);
     }
 }
 

@@ -587,4 +587,35 @@ TEST_F (PresetBar, FactoryPresetWithExtremeForceAndDampingShowsThemOnItsKnobs)
     EXPECT_NEAR (editor().dampingKnob.getValue(), 20000.0, 0.1);
 }
 
+class LoadDuringThresholdRun : public PresetBar, public ::testing::WithParamInterface<Load>
+{
+};
+
+// The run's cancellation must not put back what it saved at its start.
+TEST_P (LoadDuringThresholdRun, KeepsTheLoadedThresholdAndMakeup)
+{
+    Loader { *this, GetParam() }.run (
+        [&]
+        {
+            f->set (ids::threshold, -25.0f);
+            f->set (ids::makeupGain, 4.0f);
+        },
+        [&]
+        {
+            f->set (ids::threshold, -10.0f);
+            f->set (ids::makeupGain, 0.0f);
+            f->set (ids::autoThreshold, 1.0f);
+            ASSERT_TRUE (f->processor.autoThresholdActive);
+        });
+
+    ASSERT_EQ (f->value (ids::autoThreshold), 0.0f);
+    EXPECT_FALSE (f->processor.autoThresholdActive);
+    EXPECT_NEAR (f->value (ids::threshold), -25.0f, 0.01f);
+    EXPECT_NEAR (f->value (ids::makeupGain), 4.0f, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Loads, LoadDuringThresholdRun,
+                          ::testing::Values (Load::preset, Load::abSwap, Load::hostState),
+                          [] (const auto& info) { return loadName (info.param); });
+
 } // namespace
