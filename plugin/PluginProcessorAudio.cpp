@@ -120,6 +120,7 @@ void TarnwellCompressorAudioProcessor::processBlock (juce::AudioBuffer<float>& b
         return;
     }
 
+    processedBlocks.fetch_add (1, std::memory_order_relaxed);
     writeDisplayHistory (buffer);
     takeSnapshotIfDue (numSamples);
 

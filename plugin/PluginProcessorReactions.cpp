@@ -212,8 +212,6 @@ void TarnwellCompressorAudioProcessor::followHostTempo()
     if (! position.hasValue())
         return;
 
-    hostIsPlaying = position->getIsPlaying();
-
     // No tempo, 0 or nonsense keeps the last good one.
     const auto bpm = position->getBpm();
     const auto tempo = bpm.hasValue() ? usableTempo (*bpm) : std::nullopt;

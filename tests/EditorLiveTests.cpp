@@ -26,10 +26,17 @@ struct LiveEditor : test::EditorFixture
         processor.prepareToPlay (sampleRate, blockSize);
     }
 
+    // Whether a block reaches the processor before each tick.
+    bool audioArrives = false;
+
     void tick (int times = 1)
     {
         for (int i = 0; i < times; ++i)
+        {
+            if (audioArrives)
+                ++processor.processedBlocks;
             editor->timerCallback();
+        }
     }
 
     void setGainReduction (float db) { processor.compressors.front()->gainReductionDb = db; }
@@ -71,12 +78,11 @@ bool sameArea (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> 
 }
 
 //==============================================================================
-// Ballistics with the transport stopped.
+// Ballistics while no blocks arrive.
 
-TEST (StoppedTransport, InputMeterFallsAbout0point915DbPerTickAndSnapsToMinus80BelowMinus75)
+TEST (WithoutBlocks, InputMeterFallsAbout0point915DbPerTickAndSnapsToMinus80BelowMinus75)
 {
     LiveEditor f;
-    f.processor.hostIsPlaying = false;
 
     f.editor->meterInputDb = -20.0f;
     f.tick();
@@ -91,10 +97,9 @@ TEST (StoppedTransport, InputMeterFallsAbout0point915DbPerTickAndSnapsToMinus80B
     EXPECT_FLOAT_EQ (f.editor->meterInputDb, -75.0f);
 }
 
-TEST (StoppedTransport, GainReductionMeterDecaysBy0point88ToExactlyZero)
+TEST (WithoutBlocks, GainReductionMeterDecaysBy0point88ToExactlyZero)
 {
     LiveEditor f;
-    f.processor.hostIsPlaying = false;
     f.editor->meterGainReduction = 10.0f;
 
     int ticks = 0;
@@ -115,11 +120,11 @@ TEST (StoppedTransport, GainReductionMeterDecaysBy0point88ToExactlyZero)
     EXPECT_FALSE (f.editor->meterActive);
 }
 
-TEST (StoppedTransport, CopiedHistoriesShiftLeftByFivePointsWithZerosAtTheEnd)
+TEST (WithoutBlocks, CopiedHistoriesShiftLeftByFivePointsWithZerosAtTheEnd)
 {
     for (const bool playing : { false, true })
     {
-        SCOPED_TRACE (playing ? "playing" : "stopped");
+        SCOPED_TRACE (playing ? "blocks arriving" : "no blocks");
         LiveEditor f;
         auto& snapshot = f.processor.waveformSnapshots[(size_t) f.processor.frontSnapshot.load()];
         for (size_t i = 0; i < snapshot.input.size(); ++i)
@@ -128,7 +133,7 @@ TEST (StoppedTransport, CopiedHistoriesShiftLeftByFivePointsWithZerosAtTheEnd)
             snapshot.gainReduction[i] = -(float) (i + 1);
         }
         snapshot.ready = true;
-        f.processor.hostIsPlaying = playing;
+        f.audioArrives = playing;
 
         f.tick();
 
@@ -148,7 +153,7 @@ TEST (StoppedTransport, CopiedHistoriesShiftLeftByFivePointsWithZerosAtTheEnd)
 TEST (WaveformHistory, ANotReadySnapshotGivesZeros)
 {
     LiveEditor f;
-    f.processor.hostIsPlaying = true;
+    f.audioArrives = true;
     f.editor->inputHistory.assign (1024, 0.5f);
     f.tick();
     EXPECT_EQ (std::count (f.editor->inputHistory.begin(), f.editor->inputHistory.end(), 0.0f), 1024);
@@ -172,7 +177,7 @@ TEST_P (PeakHold, StaysForTruncatedHoldTimesPoint06TicksThenDropsAtOnce)
 {
     LiveEditor f;
     f.set (ids::hold, GetParam().holdMs);
-    f.processor.hostIsPlaying = true;
+    f.audioArrives = true;
 
     f.setGainReduction (-12.0f);
     f.tick();
@@ -201,7 +206,7 @@ TEST (PeakHoldBypassed, DecaysBy0point95PerTickWhateverTheTransport)
         LiveEditor f;
         f.set (ids::bypass, 1.0f);
         ASSERT_TRUE (f.editor->bypassButton.getToggleState());
-        f.processor.hostIsPlaying = playing;
+        f.audioArrives = playing;
         f.setGainReduction (-20.0f); // never raises the peak while bypassed
         f.editor->grPeak = 10.0f;
         f.editor->grPeakHoldTicks = 4;
@@ -301,7 +306,7 @@ TEST_P (UnsafeAudioThreadValues, NeverReachALabelKnobOrMeterAsNonFinite)
     LiveEditor f;
     const float bad = GetParam().value;
     f.set (ids::autoGain, 1.0f);
-    f.processor.hostIsPlaying = true;
+    f.audioArrives = true;
     f.processor.inputMeterLevel = bad;
     f.setGainReduction (bad);
     f.processor.makeupGainInUseDb = bad;
@@ -717,4 +722,61 @@ TEST (LiveEditorEndToEnd, APlayingSignalReachesTheWaveformMetersAndReadouts)
 
     f.processor.setPlayHead (nullptr);
 }
+//==============================================================================
+// Meters follow the audio, whatever the transport says.
+
+struct StoppedPlayHead : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (120.0);
+        info.setIsPlaying (false);
+        return info;
+    }
+};
+
+// Loud blocks through the processor on this thread, the tick after each.
+void playLoudBlocks (LiveEditor& f, int blocks)
+{
+    juce::AudioBuffer<float> block (2, blockSize);
+    juce::MidiBuffer midi;
+    for (int i = 0; i < blocks; ++i)
+    {
+        test::fillTestSignal (block, sampleRate, i * blockSize);
+        f.processor.processBlock (block, midi);
+        f.tick();
+    }
+}
+
+class MetersWithoutPlayingTransport : public ::testing::TestWithParam<bool> {};
+
+TEST_P (MetersWithoutPlayingTransport, FollowTheAudioWhileBlocksArriveAndFallWhenTheyStop)
+{
+    LiveEditor f;
+    StoppedPlayHead stopped;
+    if (GetParam())
+        f.processor.setPlayHead (&stopped);
+    f.set (ids::threshold, -30.0f);
+
+    playLoudBlocks (f, 30);
+    EXPECT_TRUE (f.editor->meterActive);
+    EXPECT_GT (f.editor->meterInputDb, -40.0f);
+    EXPECT_GT (f.editor->meterGainReduction, 1.0f);
+    EXPECT_NEAR (f.editor->meterGainReduction, f.editor->currentGainReductionDb(), 1.0e-4f);
+    // The display does not scroll the newest audio away.
+    EXPECT_GT (f.editor->inputHistory.back(), 0.01f);
+
+    f.tick (200); // no more blocks
+    EXPECT_FALSE (f.editor->meterActive);
+    EXPECT_EQ (f.editor->meterInputDb, -80.0f);
+    EXPECT_EQ (f.editor->meterGainReduction, 0.0f);
+    EXPECT_EQ (f.editor->inputHistory.back(), 0.0f);
+
+    f.processor.setPlayHead (nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P (Transports, MetersWithoutPlayingTransport, ::testing::Values (false, true),
+                          [] (const auto& info) { return std::string (info.param ? "Stopped" : "None"); });
+
 } // namespace

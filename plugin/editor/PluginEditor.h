@@ -151,6 +151,10 @@ public:
     float currentInputLevelDb() const;
     float currentGainReductionDb() const;
 
+    // Whether the processor has been handed blocks lately; notes the newest
+    // count once per tick.
+    bool noteWhetherAudioArrives();
+
     // The display panel rectangle paint() hands to drawWaveform.
     juce::Rectangle<float> displayPanelArea() const;
     // Where the display draws the threshold line for `thresholdDb`, and the
@@ -167,6 +171,10 @@ public:
     float meterGainReduction = 0.0f;
     float meterInputDb = -80.0f;
     bool meterActive = false;
+    // Longer than any host's block, so that audio between two blocks still counts as passing.
+    static constexpr double audioGapToleranceMs = 250.0;
+    juce::uint32 processedBlocksSeen = 0;
+    double msWithoutBlocks = audioGapToleranceMs;
     float grPeak = 0.0f;
     int grPeakHoldTicks = 0;
     bool inputHoldActive = false;
@@ -279,7 +287,7 @@ private:
     void handOverPendingPresetName();
     void showOutputClip();
     void showReadouts (float inputDb, float gainReductionDb);
-    void advanceMeters (float inputDb, float gainReductionDb);
+    void advanceMeters (float inputDb, float gainReductionDb, bool audioArrives);
     void advanceGainReductionPeak (bool mayRise);
     void showTempoTimes();
     void checkPhysicsControlsNow();
@@ -289,7 +297,7 @@ private:
     void showKneeGlow();
     void pulseAutoThresholdButtons();
     void showLookahead();
-    void copyWaveformSnapshot();
+    void copyWaveformSnapshot (bool audioArrives);
     bool parameterIsOn (const char* parameterID, bool strictlyAboveHalf) const;
     float thresholdShown() const;
     void paintPanels (juce::Graphics&);

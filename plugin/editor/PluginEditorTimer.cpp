@@ -142,10 +142,11 @@ void TarnwellCompressorAudioProcessorEditor::timerCallback()
     handOverPendingPresetName();
     showOutputClip();
 
+    const bool audioArrives = noteWhetherAudioArrives();
     const float inputDb = currentInputLevelDb();
     const float gainReductionDb = currentGainReductionDb();
     showReadouts (inputDb, gainReductionDb);
-    advanceMeters (inputDb, gainReductionDb);
+    advanceMeters (inputDb, gainReductionDb, audioArrives);
 
     showTempoTimes();
     updateBpmSyncModeButton();
@@ -158,7 +159,7 @@ void TarnwellCompressorAudioProcessorEditor::timerCallback()
     showKneeGlow();
     pulseAutoThresholdButtons();
     showLookahead();
-    copyWaveformSnapshot();
+    copyWaveformSnapshot (audioArrives);
 
     if (const auto region = liveRegion(); ! region.isEmpty())
         repaint (region);
@@ -228,9 +229,21 @@ void TarnwellCompressorAudioProcessorEditor::showReadouts (float inputDb, float 
     showReadout (outputReadoutLabel, grHoldActive, grHeldDb, gainReductionDb);
 }
 
-void TarnwellCompressorAudioProcessorEditor::advanceMeters (float inputDb, float gainReductionDb)
+// Blocks arriving, not the host's transport, tell whether audio passes: a
+// stopped host, or the standalone app, still processes its input.
+bool TarnwellCompressorAudioProcessorEditor::noteWhetherAudioArrives()
 {
-    if (audioProcessor.hostIsPlaying)
+    const auto blocks = audioProcessor.processedBlocks.load();
+    msWithoutBlocks = blocks != processedBlocksSeen ? 0.0
+                                                    : std::min (msWithoutBlocks + lightAnimationPeriodMs(),
+                                                                audioGapToleranceMs);
+    processedBlocksSeen = blocks;
+    return msWithoutBlocks < audioGapToleranceMs;
+}
+
+void TarnwellCompressorAudioProcessorEditor::advanceMeters (float inputDb, float gainReductionDb, bool audioArrives)
+{
+    if (audioArrives)
     {
         meterGainReduction = gainReductionDb;
         meterInputDb = inputDb;
@@ -390,7 +403,7 @@ void TarnwellCompressorAudioProcessorEditor::showLookahead()
     lookaheadButton.setColour (juce::TextButton::textColourOnId, text);
 }
 
-void TarnwellCompressorAudioProcessorEditor::copyWaveformSnapshot()
+void TarnwellCompressorAudioProcessorEditor::copyWaveformSnapshot (bool audioArrives)
 {
     snapshotIndex = audioProcessor.frontSnapshot.load() == 1 ? 1 : 0;
     const auto& snapshot = audioProcessor.waveformSnapshots[(size_t) snapshotIndex];
@@ -410,7 +423,7 @@ void TarnwellCompressorAudioProcessorEditor::copyWaveformSnapshot()
         std::fill (gainReductionHistory.begin(), gainReductionHistory.end(), 0.0f);
     }
 
-    if (! audioProcessor.hostIsPlaying)
+    if (! audioArrives)
     {
         shiftHistoryLeft (inputHistory);
         shiftHistoryLeft (gainReductionHistory);
