@@ -779,4 +779,29 @@ TEST_P (MetersWithoutPlayingTransport, FollowTheAudioWhileBlocksArriveAndFallWhe
 INSTANTIATE_TEST_SUITE_P (Transports, MetersWithoutPlayingTransport, ::testing::Values (false, true),
                           [] (const auto& info) { return std::string (info.param ? "Stopped" : "None"); });
 
+//==============================================================================
+// Bypassed: no reduction shown.
+
+TEST (Bypassed, ReadoutAndMeterShowNoReduction)
+{
+    LiveEditor f;
+    f.set (ids::threshold, -30.0f);
+    playLoudBlocks (f, 30);
+    ASSERT_GT (f.editor->currentGainReductionDb(), 1.0f);
+    ASSERT_NE (f.editor->outputReadoutLabel.getText(), "0.0 dB");
+
+    f.set (ids::bypass, 1.0f);
+    playLoudBlocks (f, 5);
+
+    EXPECT_EQ (f.editor->outputReadoutLabel.getText(), "0.0 dB");
+    EXPECT_EQ (f.editor->meterGainReduction, 0.0f);
+    EXPECT_GT (f.editor->meterInputDb, -40.0f);
+
+    // The meter draws no bar: its top matches the empty meter's.
+    const auto shown = f.paintMeters();
+    f.editor->meterGainReduction = 0.0f;
+    f.editor->grPeak = 0.0f;
+    EXPECT_TRUE (sameArea (shown, f.paintMeters(), f.editor->outputMeterArea.withHeight (100)));
+}
+
 } // namespace

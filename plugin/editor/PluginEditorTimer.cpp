@@ -104,7 +104,9 @@ float TarnwellCompressorAudioProcessorEditor::currentInputLevelDb() const
 
 float TarnwellCompressorAudioProcessorEditor::currentGainReductionDb() const
 {
-    if (audioProcessor.compressors.empty() || audioProcessor.compressors.front() == nullptr)
+    // Bypassed blocks skip the compressor, which keeps its last reading.
+    if (parameterIsOn (ids::bypass, false) || audioProcessor.compressors.empty()
+        || audioProcessor.compressors.front() == nullptr)
         return 0.0f;
     return std::abs (finiteOr (audioProcessor.compressors.front()->gainReductionDb, 0.0f));
 }
