@@ -637,4 +637,14 @@ TEST (OversamplingToggle, ItsLabelNamesTheChoiceTheHostShowsWhenItIsOn)
         << f.editor->oversamplingLabel.getText();
 }
 
+TEST (Tooltips, TheEditorOwnsAWindowThatShowsThem)
+{
+    EditorFixture f;
+    ASSERT_TRUE (f.editor->abButton.getTooltip().isNotEmpty());
+    int tooltipWindows = 0;
+    for (auto* child : f.editor->getChildren())
+        tooltipWindows += dynamic_cast<juce::TooltipWindow*> (child) != nullptr ? 1 : 0;
+    EXPECT_EQ (tooltipWindows, 1);
+}
+
 } // namespace

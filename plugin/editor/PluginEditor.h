@@ -391,5 +391,7 @@ private:
 
     PendingParameterReactions pendingReactions { *this };
 
+    juce::TooltipWindow tooltipWindow { this };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarnwellCompressorAudioProcessorEditor)
 };
