@@ -326,7 +326,7 @@ TEST (NoteValuePopUp, ListsTenValuesAt120BpmBesideTheAttackButton)
     f.clickAt (centreOf (f.editor->attackNoteButton.getBounds()));
 
     ASSERT_NE (f.editor->noteValueSelector, nullptr);
-    EXPECT_EQ (f.editor->noteValueSelector->getBounds(), juce::Rectangle<int> (270, 420, 200, 300));
+    EXPECT_EQ (f.editor->noteValueSelector->getBounds(), juce::Rectangle<int> (270, 255, 200, 300));
     EXPECT_EQ (f.editor->noteValueSelector->getParentComponent(), f.editor.get());
     EXPECT_EQ (popUpTexts (*f.editor),
                juce::StringArray ({ "1/512 - 3.9 ms", "1/256 - 7.8 ms", "1/128 - 15.6 ms", "1/64 - 31.2 ms",
@@ -413,7 +413,7 @@ TEST (NoteValuePopUp, SameButtonClosesItAndAnotherButtonMovesIt)
     f.clickAt (centreOf (e.releaseNoteButton.getBounds()));
     ASSERT_NE (e.noteValueSelector, nullptr);
     EXPECT_EQ (e.noteSelectorAnchor.getComponent(), &e.releaseNoteButton);
-    EXPECT_EQ (e.noteValueSelector->getBounds(), juce::Rectangle<int> (506, 420, 200, 300));
+    EXPECT_EQ (e.noteValueSelector->getBounds(), juce::Rectangle<int> (506, 255, 200, 300));
 
     int popUps = 0;
     for (auto* child : e.getChildren())
@@ -427,8 +427,8 @@ TEST (NoteValuePopUp, APressOutsideTheDisplayClosesItButNotOneOnItOrInTheDisplay
     auto& e = *f.editor;
     f.clickAt (centreOf (e.attackNoteButton.getBounds()));
 
-    f.clickAt ({ 280, 440 }); // on the pop-up's header, over the display
-    f.clickAt ({ 273, 480 }); // on the pop-up left of its buttons, below the display
+    f.clickAt ({ 280, 260 }); // on the pop-up's header, over the display
+    f.clickAt ({ 273, 540 }); // on the pop-up left of its buttons, below the display
     EXPECT_NE (e.noteValueSelector, nullptr);
 
     f.clickAt (quietDisplaySpot);
@@ -555,5 +555,36 @@ TEST (TempoField, AClickOnItInSyncModeKeepsTheTypedTempo)
     click (f.editor->bpmModeButton); // back to FREE
     EXPECT_EQ (f.processor.tempoInUse(), 90.0);
 }
+
+//==============================================================================
+// Every N button stays reachable while a pop-up is open.
+
+class NoteButtonsUnderPopUp : public ::testing::TestWithParam<juce::Point<int>> {};
+
+TEST_P (NoteButtonsUnderPopUp, EachNButtonCanBeClickedWithAnotherKnobsPopUpOpen)
+{
+    EditorOnScreen f;
+    auto& e = *f.editor;
+    e.setSize (GetParam().x, GetParam().y);
+    f.paint();
+
+    juce::Button* const noteButtons[] = { &e.attackNoteButton, &e.holdNoteButton, &e.releaseNoteButton };
+    for (auto* opened : noteButtons)
+        for (auto* next : noteButtons)
+        {
+            if (next == opened)
+                continue;
+            f.clickAt (centreOf (opened->getBounds()));
+            ASSERT_EQ (e.noteSelectorAnchor.getComponent(), opened);
+
+            f.clickAt (centreOf (next->getBounds()));
+            EXPECT_EQ (e.noteSelectorAnchor.getComponent(), next) << opened->getX() << " then " << next->getX();
+            f.clickAt (centreOf (next->getBounds())); // closes it
+            ASSERT_EQ (e.noteValueSelector, nullptr);
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P (Sizes, NoteButtonsUnderPopUp,
+                          ::testing::Values (juce::Point<int> (900, 720), juce::Point<int> (1350, 1080)));
 
 } // namespace
