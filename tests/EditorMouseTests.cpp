@@ -587,4 +587,67 @@ TEST_P (NoteButtonsUnderPopUp, EachNButtonCanBeClickedWithAnotherKnobsPopUpOpen)
 INSTANTIATE_TEST_SUITE_P (Sizes, NoteButtonsUnderPopUp,
                           ::testing::Values (juce::Point<int> (900, 720), juce::Point<int> (1350, 1080)));
 
+//==============================================================================
+// Grid snapping while a time knob is dragged upwards.
+
+struct GridDragCase
+{
+    const char* name;
+    double bpm;
+    bool dotted, triplet;
+};
+
+class GridDrag : public ::testing::TestWithParam<GridDragCase> {};
+
+// The release knob, dragged up a few pixels at a time, only moves up, and
+// every value is a note of the kind its D and T buttons select.
+TEST_P (GridDrag, NeverMovesAgainstTheDragAndKeepsToTheSelectedNoteKind)
+{
+    EditorOnScreen f;
+    const auto& c = GetParam();
+    auto& e = *f.editor;
+    f.processor.savedBPM = c.bpm;
+    f.set (ids::noteGrid, 1.0f);
+    e.applyNoteGridSettings();
+    e.releaseKnob.setValue (e.releaseKnob.getMinimum(), juce::sendNotificationSync);
+    if (c.dotted)
+        click (e.releaseDottedButton);
+    if (c.triplet)
+        click (e.releaseTripletButton);
+    ASSERT_TRUE (e.releaseKnob.snapToNoteGrid);
+    ASSERT_EQ (e.releaseKnob.dottedNotes, c.dotted);
+    ASSERT_EQ (e.releaseKnob.tripletNotes, c.triplet);
+
+    const double beatMs = 60000.0 / c.bpm;
+    const double factor = c.dotted == c.triplet ? 1.0 : (c.dotted ? 1.5 : 2.0 / 3.0);
+    const auto start = centreOf (e.releaseKnob.getBounds());
+
+    f.press (start);
+    float previous = f.value (ids::release);
+    int notesSeen = 0;
+    for (int dy = 2; dy <= 250; dy += 2)
+    {
+        f.drag ({ start.x, start.y - dy });
+        const float now = f.value (ids::release);
+        ASSERT_GE (now, previous) << "at " << dy << " px";
+        if (now > (float) e.releaseKnob.getMinimum())
+        {
+            const double notes = std::log2 (now / (beatMs * factor));
+            EXPECT_NEAR (notes, std::round (notes), 1.0e-3) << now << " ms at " << dy << " px";
+        }
+        notesSeen += now != previous ? 1 : 0;
+        previous = now;
+    }
+    f.release ({ start.x, start.y - 250 });
+    EXPECT_GE (notesSeen, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P (FlagsAndTempi, GridDrag,
+                          ::testing::Values (GridDragCase { "Plain120", 120.0, false, false },
+                                             GridDragCase { "Dotted120", 120.0, true, false },
+                                             GridDragCase { "Triplet120", 120.0, false, true },
+                                             GridDragCase { "Plain90", 90.0, false, false },
+                                             GridDragCase { "Dotted90", 90.0, true, false },
+                                             GridDragCase { "Triplet97", 97.0, false, true }),
+                          [] (const auto& info) { return std::string (info.param.name); });
 } // namespace

@@ -509,8 +509,8 @@ TEST (NoteGrid, DottedButtonSetsTheFlagAndReSnapsItsKnob)
     EXPECT_TRUE (e.releaseDotted);
     EXPECT_TRUE (e.releaseKnob.dottedNotes);
     EXPECT_FALSE (e.attackKnob.dottedNotes);
-    // 260 ms is nearest to half a beat (250 ms), which dotted makes 375 ms.
-    EXPECT_NEAR (f.value (ids::release), 375.0f, 0.01f);
+    // Of the dotted notes, a dotted quarter beat (187.5 ms) is nearest to 260 ms.
+    EXPECT_NEAR (f.value (ids::release), 187.5f, 0.01f);
 }
 
 TEST (NoteGrid, KnobsTakeTheTempoInUse)
@@ -646,5 +646,53 @@ TEST (Tooltips, TheEditorOwnsAWindowThatShowsThem)
         tooltipWindows += dynamic_cast<juce::TooltipWindow*> (child) != nullptr ? 1 : 0;
     EXPECT_EQ (tooltipWindows, 1);
 }
+
+//==============================================================================
+// D and T on a time knob at its minimum.
+
+struct MinimumKnobCase
+{
+    const char* name;
+    const char* parameterID;
+    CustomSlider& (*knob) (Editor&);
+    juce::TextButton& (*dotted) (Editor&);
+    juce::TextButton& (*triplet) (Editor&);
+};
+
+class VariantAtMinimum : public ::testing::TestWithParam<MinimumKnobCase> {};
+
+// The grid counts a time knob at its minimum as off; D and T keep it there.
+TEST_P (VariantAtMinimum, LeavesTheKnobAtItsMinimum)
+{
+    EditorFixture f;
+    const auto& c = GetParam();
+    auto& knob = c.knob (*f.editor);
+    f.processor.savedBPM = 120.0;
+    f.set (ids::noteGrid, 1.0f);
+    ASSERT_TRUE (knob.snapToNoteGrid);
+    knob.setValue (knob.getMinimum(), juce::sendNotificationSync);
+    const float minimum = f.value (c.parameterID);
+
+    for (auto* button : { &c.dotted (*f.editor), &c.dotted (*f.editor), &c.triplet (*f.editor) })
+    {
+        click (*button);
+        EXPECT_EQ (knob.getValue(), knob.getMinimum());
+        EXPECT_FLOAT_EQ (f.value (c.parameterID), minimum);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Knobs, VariantAtMinimum,
+    ::testing::Values (
+        MinimumKnobCase { "Attack", ids::attack, [] (Editor& e) -> CustomSlider& { return e.attackKnob; },
+                          [] (Editor& e) -> juce::TextButton& { return e.attackDottedButton; },
+                          [] (Editor& e) -> juce::TextButton& { return e.attackTripletButton; } },
+        MinimumKnobCase { "Hold", ids::hold, [] (Editor& e) -> CustomSlider& { return e.holdKnob; },
+                          [] (Editor& e) -> juce::TextButton& { return e.holdDottedButton; },
+                          [] (Editor& e) -> juce::TextButton& { return e.holdTripletButton; } },
+        MinimumKnobCase { "Release", ids::release, [] (Editor& e) -> CustomSlider& { return e.releaseKnob; },
+                          [] (Editor& e) -> juce::TextButton& { return e.releaseDottedButton; },
+                          [] (Editor& e) -> juce::TextButton& { return e.releaseTripletButton; } }),
+    [] (const auto& info) { return std::string (info.param.name); });
 
 } // namespace
