@@ -474,13 +474,15 @@ bool variantButtonsVisible (Editor& e)
     return true;
 }
 
-TEST (NoteGrid, DottedAndTripletButtonsFollowItOnlyAfterItsFirstChange)
+TEST (NoteGrid, DottedAndTripletButtonsShowOnlyWhileItIsOn)
 {
     EditorFixture f;
     f.set (ids::noteGrid, 0.0f);
     f.reopenEditor();
     auto& e = *f.editor;
-    EXPECT_TRUE (variantButtonsVisible (e)); // shown until the grid next changes
+    // They do nothing while the grid is off, so they are not shown.
+    EXPECT_FALSE (e.attackDottedButton.isVisible());
+    EXPECT_FALSE (e.releaseTripletButton.isVisible());
     EXPECT_FALSE (e.noteGridButton.getToggleState());
     EXPECT_FALSE (e.attackKnob.snapToNoteGrid);
 
@@ -695,4 +697,32 @@ INSTANTIATE_TEST_SUITE_P (
                           [] (Editor& e) -> juce::TextButton& { return e.releaseTripletButton; } }),
     [] (const auto& info) { return std::string (info.param.name); });
 
+//==============================================================================
+// The SYNC button while tempo sync disables it.
+
+juce::Image snapshotOf (juce::Component& c) { return c.createComponentSnapshot (c.getLocalBounds()); }
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
+
+TEST (TempoModeButton, LooksDisabledWhileTempoSyncDisablesIt)
+{
+    EditorFixture f;
+    auto& button = f.editor->bpmModeButton;
+    f.editor->timerCallback();
+    ASSERT_TRUE (button.isEnabled());
+    const auto enabled = snapshotOf (button);
+
+    f.set (ids::bpmSync, 1.0f);
+    f.editor->timerCallback();
+    ASSERT_FALSE (button.isEnabled());
+    ASSERT_EQ (button.getButtonText(), "SYNC");
+    EXPECT_FALSE (samePixels (snapshotOf (button), enabled));
+}
 } // namespace

@@ -76,6 +76,7 @@ TarnwellCompressorAudioProcessorEditor::TarnwellCompressorAudioProcessorEditor (
     setupSquareToggle (bypassButton, bypassLabel, "BYPASS", "BYPASS");
     setupExtremeButtons();
     setupNoteGridButton();
+    showNoteVariantButtons();
 
     bpmSyncScrewButton.onClick = [this] { switchTempoSync(); };
     addAndMakeVisible (bpmSyncScrewButton);

@@ -270,6 +270,7 @@ private:
     void setupSquareToggle (juce::TextButton&, juce::Label&, const juce::String& text, const juce::String& caption);
     void setupExtremeButtons();
     void setupNoteGridButton();
+    void showNoteVariantButtons();
     void setupTempoSyncButtons();
     void setupAutoButtons();
     void createAttachments();

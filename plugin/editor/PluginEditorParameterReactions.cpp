@@ -100,13 +100,17 @@ void TarnwellCompressorAudioProcessorEditor::reactToNoteGrid (float newValue)
 {
     noteGridEnabled = newValue > 0.5f;
     noteGridButton.setToggleState (noteGridEnabled, juce::dontSendNotification);
+    showNoteVariantButtons();
+    applyNoteGridSettings();
+    repaint();
+}
 
+// Dotted and triplet act only on the grid, so they show only while it is on.
+void TarnwellCompressorAudioProcessorEditor::showNoteVariantButtons()
+{
     for (auto* button : { &attackDottedButton, &attackTripletButton, &holdDottedButton, &holdTripletButton,
                           &releaseDottedButton, &releaseTripletButton })
         button->setVisible (noteGridEnabled);
-
-    applyNoteGridSettings();
-    repaint();
 }
 
 void TarnwellCompressorAudioProcessorEditor::reactToHoldBypass()
