@@ -804,4 +804,39 @@ TEST (Bypassed, ReadoutAndMeterShowNoReduction)
     EXPECT_TRUE (sameArea (shown, f.paintMeters(), f.editor->outputMeterArea.withHeight (100)));
 }
 
+//==============================================================================
+// Wear marks of knobs of one size.
+
+TEST (KnobWear, EachKnobOfASizeWearsItsOwnWay)
+{
+    test::EditorFixture f;
+    auto& e = *f.editor;
+    ASSERT_TRUE (f.processor.showDirtEffect);
+
+    // The same turn (none) on every knob, and only the dial (not the value
+    // box) compared; hold is left out, as it is drawn dimmed at its minimum.
+    const auto dial = [] (juce::Slider& knob)
+    {
+        knob.setValue (knob.getMinimum(), juce::dontSendNotification);
+        return knob.createComponentSnapshot (knob.getLocalBounds().withTrimmedBottom (16));
+    };
+    const auto sameImage = [] (const juce::Image& a, const juce::Image& b)
+    { return sameArea (a, b, a.getBounds()); };
+
+    juce::Slider* const knobs[] = { &e.attackKnob, &e.holdKnob, &e.releaseKnob, &e.rangeKnob, &e.makeupGainKnob };
+    for (auto* knob : knobs)
+        ASSERT_EQ (knob->getWidth(), 75);
+
+    const auto attack = dial (e.attackKnob);
+    for (auto* knob : std::initializer_list<juce::Slider*> { &e.releaseKnob, &e.rangeKnob, &e.makeupGainKnob })
+        EXPECT_FALSE (sameImage (dial (*knob), attack)) << knob->getName();
+
+    // Without wear the same dials are alike, so the marks make the difference.
+    f.processor.showDirtEffect = false;
+    f.reopenEditor();
+    auto& clean = *f.editor;
+    const auto cleanAttack = dial (clean.attackKnob);
+    for (auto* knob : std::initializer_list<juce::Slider*> { &clean.releaseKnob, &clean.rangeKnob, &clean.makeupGainKnob })
+        ASSERT_TRUE (sameImage (dial (*knob), cleanAttack)) << knob->getName();
+}
 } // namespace
