@@ -805,6 +805,33 @@ TEST (Bypassed, ReadoutAndMeterShowNoReduction)
 }
 
 //==============================================================================
+// The tick repaints all the meters draw.
+
+TEST (RefreshTimer, RepaintsEveryPixelTheMetersChange)
+{
+    LiveEditor f;
+    f.editor->meterInputDb = -80.0f;
+    f.editor->meterGainReduction = 0.0f;
+    const auto empty = f.paintMeters();
+    f.editor->meterInputDb = 0.0f;
+    f.editor->meterGainReduction = 40.0f;
+    const auto full = f.paintMeters();
+
+    const auto region = f.editor->liveRegion();
+    int changed = 0;
+    for (int y = 0; y < full.getHeight(); ++y)
+        for (int x = 0; x < full.getWidth(); ++x)
+            if (full.getPixelAt (x, y) != empty.getPixelAt (x, y))
+            {
+                ++changed;
+                EXPECT_TRUE (region.contains (x, y)) << x << ", " << y;
+                if (! region.contains (x, y))
+                    return;
+            }
+    EXPECT_GT (changed, 1000);
+}
+
+//==============================================================================
 // Wear marks of knobs of one size.
 
 TEST (KnobWear, EachKnobOfASizeWearsItsOwnWay)

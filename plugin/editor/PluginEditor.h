@@ -250,6 +250,8 @@ private:
         void post (int index, float value) noexcept;
         void cancel (int index) noexcept;
         void deliver();
+        // Polls less often in eco mode, like the refresh tick.
+        void pollForEcoMode (bool eco);
 
     private:
         void timerCallback() override { deliver(); }
@@ -303,6 +305,9 @@ private:
     float thresholdShown() const;
     void paintPanels (juce::Graphics&);
     void paintLiveDisplays (juce::Graphics&);
+    // Everything a meter in `bounds` may draw on: its glow, its caption below
+    // and its marker at `markerY`.
+    static juce::Rectangle<int> meterReach (juce::Rectangle<float> bounds, float markerY);
     void paintWear (juce::Graphics&);
     bool firstTickDone = false;
 

@@ -3,6 +3,7 @@
 // lines, the display and meters, captions, the fallback sheen for missing
 // textures and the optional wear marks around the most used controls.
 #include "PluginEditor.h"
+#include "TarnwellVersion.h"
 
 #include <tuple>
 
@@ -356,7 +357,8 @@ void TarnwellCompressorAudioProcessorEditor::paint (juce::Graphics& g)
 
     g.setColour (juce::Colours::grey.withAlpha (versionAlpha));
     g.setFont (juce::Font (versionFontHeight, juce::Font::plain));
-    g.drawText ("Tarnwell Compressor v3.4.0", w - 150, h - 16, 140, 15, juce::Justification::centred);
+    g.drawText (juce::String ("Tarnwell Compressor v") + TarnwellVersion::number, w - 150, h - 16, 140, 15,
+                juce::Justification::centred);
 
     if (! panelImagesLoaded)
     {

@@ -7,6 +7,7 @@
 namespace
 {
 constexpr int pendingReactionPollMs = 20;
+constexpr int ecoPendingReactionPollMs = 50;
 constexpr float dimmedHoldLabelAmount = 0.6f;
 
 enum ListenedParameter
@@ -33,6 +34,11 @@ TarnwellCompressorAudioProcessorEditor::PendingParameterReactions::PendingParame
 TarnwellCompressorAudioProcessorEditor::PendingParameterReactions::~PendingParameterReactions()
 {
     stopTimer();
+}
+
+void TarnwellCompressorAudioProcessorEditor::PendingParameterReactions::pollForEcoMode (bool eco)
+{
+    startTimer (eco ? ecoPendingReactionPollMs : pendingReactionPollMs);
 }
 
 void TarnwellCompressorAudioProcessorEditor::PendingParameterReactions::post (int index, float value) noexcept

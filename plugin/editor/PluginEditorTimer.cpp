@@ -92,6 +92,7 @@ void shiftHistoryLeft (std::vector<float>& history)
 void TarnwellCompressorAudioProcessorEditor::startRefreshTimer()
 {
     startTimer (lightAnimationPeriodMs());
+    pendingReactions.pollForEcoMode (audioProcessor.ecoMode);
 }
 
 float TarnwellCompressorAudioProcessorEditor::currentInputLevelDb() const
@@ -126,9 +127,12 @@ bool TarnwellCompressorAudioProcessorEditor::parameterIsOn (const char* paramete
 
 juce::Rectangle<int> TarnwellCompressorAudioProcessorEditor::liveRegion() const
 {
-    auto region = displayArea.getUnion (outputMeterArea);
+    const auto reachOf = [] (juce::Rectangle<int> meter)
+    { return meterReach (meter.toFloat(), (float) meter.getY()); };
+
+    auto region = displayArea.getUnion (reachOf (outputMeterArea));
     if (! inputMeterArea.isEmpty())
-        region = region.getUnion (inputMeterArea);
+        region = region.getUnion (reachOf (inputMeterArea));
     if (! clampWaveformsShown)
         region = region.getUnion ({ displayArea.getX(), getHeight() - unclampedCurveStripHeight,
                                     displayArea.getWidth(), unclampedCurveStripHeight });
