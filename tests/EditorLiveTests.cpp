@@ -514,18 +514,18 @@ TEST (Display, BarsShowTheInputHistoryColouredAgainstTheThreshold)
     EXPECT_GT (bar.getGreen(), 200);
     EXPECT_LT (bar.getBlue(), 80);
 
+    // Silent, the row shows the display's background between two scan lines.
     f.editor->inputHistory.assign (1024, 0.0f);
-    EXPECT_EQ (f.paintDisplay().getPixelAt (600, 400), juce::Colour (0xff1e1e1e));
+    EXPECT_EQ (f.paintDisplay().getPixelAt (600, 402), juce::Colour (0xff1e1e1e));
 }
 
 // The bar graph as its rules describe it: one antialiased line per bar.
-juce::Image barByBar (const std::vector<float>& input, int w, int h, float threshold)
+// The bars drawn one by one over the display's empty background.
+juce::Image barByBar (const std::vector<float>& input, const juce::Image& background, float threshold)
 {
-    juce::Image picture (juce::Image::ARGB, w, h, true);
+    const int w = background.getWidth(), h = background.getHeight();
+    juce::Image picture = background.createCopy();
     juce::Graphics g (picture);
-    g.fillAll (juce::Colour (0xff1e1e1e));
-    g.setColour (juce::Colour (0xff404040));
-    g.drawLine (0.0f, (float) h / 2.0f, (float) w, (float) h / 2.0f, 0.5f);
 
     const int entries = (int) input.size();
     for (int x = 0; x < w && x * entries / w < entries; x += 2)
@@ -550,6 +550,9 @@ TEST (Display, BarGraphHasExactlyThePixelsOfDrawingBarByBar)
         LiveEditor f;
         f.editor->setSize (width, (int) (width / 1.25));
         f.set (ids::threshold, -24.0f);
+        f.editor->inputHistory.assign (1024, 0.0f);
+        f.paintDisplay();
+        const auto background = f.editor->waveformImage.createCopy();
 
         // Levels from silence to above full scale, in uneven steps.
         std::vector<float> input (1024);
@@ -559,7 +562,7 @@ TEST (Display, BarGraphHasExactlyThePixelsOfDrawingBarByBar)
         f.paintDisplay();
 
         const auto& drawn = f.editor->waveformImage;
-        const auto expected = barByBar (input, drawn.getWidth(), drawn.getHeight(), -24.0f);
+        const auto expected = barByBar (input, background, -24.0f);
         EXPECT_TRUE (sameArea (drawn, expected, expected.getBounds())) << width;
     }
 }
@@ -598,20 +601,26 @@ TEST (Display, StoresTheClickAreasOfItsSwitches)
 
 TEST (Background, EcoModeDropsTheScanLines)
 {
-    // The display covers the panel; the first scan line shows in the row just
-    // above it, and only the scan lines change colour with the glow switch.
-    const juce::Rectangle<int> rowAboveDisplay (130, 79, 650, 1);
+    // Only the scan lines change colour with the glow switch.
+    const juce::Rectangle<int> insideDisplay (140, 120, 600, 300);
 
-    for (const bool eco : { false, true })
-    {
-        LiveEditor f;
-        f.processor.ecoMode = eco;
-        f.processor.glowEnabled = false;
-        const auto plain = f.paintBackground();
-        f.processor.glowEnabled = true;
-        const auto glowing = f.paintBackground();
-        EXPECT_EQ (sameArea (plain, glowing, rowAboveDisplay), eco) << (eco ? "eco" : "normal");
-    }
+    for (const bool bars : { true, false })
+        for (const bool eco : { false, true })
+        {
+            LiveEditor f;
+            f.processor.showWaveformBars = bars;
+            f.processor.ecoMode = eco;
+            f.processor.glowEnabled = false;
+            const auto plain = f.paintBackground();
+            f.processor.glowEnabled = true;
+            const auto glowing = f.paintBackground();
+            EXPECT_EQ (sameArea (plain, glowing, insideDisplay), eco)
+                << (eco ? "eco" : "normal") << (bars ? " with bars" : " without bars");
+
+            // And they show: eco mode, without them, looks otherwise.
+            f.processor.ecoMode = ! eco;
+            EXPECT_FALSE (sameArea (glowing, f.paintBackground(), insideDisplay));
+        }
 }
 
 TEST (Background, WearLooksTheSameOnEveryPaintAndInEveryInstance)

@@ -193,8 +193,10 @@ public:
     std::vector<float> frozenInputHistory, frozenGainReductionHistory;
     juce::Image waveformImage;
     juce::Rectangle<float> waveformImageArea;
-    // One fully covered column pair of each kind of bar, copied into the graph.
+    // One fully covered column pair of each kind of bar, copied into the graph,
+    // and whether its background has scan lines and their glowing colours.
     juce::Image waveformBarStrip;
+    bool waveformBarStripScanLines = false, waveformBarStripGlow = false;
 
     // Click areas of the display's switches, in editor coordinates; each
     // drawWaveform call stores them. The wear switch's area never moves.
@@ -312,11 +314,11 @@ private:
     bool firstTickDone = false;
 
     // The panels under the live displays (body, header, titles, logo, display
-    // panel with grid and scan lines) as last drawn, and what they showed.
+    // panel) as last drawn, and what they showed.
     struct PanelLook
     {
         int width = 0, height = 0;
-        bool eco = false, glow = false, textured = false;
+        bool textured = false;
         bool operator== (const PanelLook&) const;
     };
     juce::Image panelCache;

@@ -33,17 +33,6 @@ constexpr int logoRise = 220;
 constexpr float displayPanelCorner = 8.0f;
 constexpr juce::uint32 displayPanelTop = 0xff252535;
 constexpr juce::uint32 displayPanelBottom = 0xff1a1a2a;
-constexpr juce::uint32 gridColour = 0xff404040;
-constexpr int horizontalGridDivisions = 10;
-constexpr int verticalGridDivisions = 6;
-
-constexpr int scanLineSpacing = 4;
-struct ScanLineColours
-{
-    juce::uint32 line, companion;
-};
-constexpr ScanLineColours glowingScanLines { 0xcc1a4a7a, 0x804080c0 };
-constexpr ScanLineColours plainScanLines { 0x99000000, 0x26ffffff };
 
 constexpr float captionFontHeight = 8.0f;
 constexpr juce::uint32 captionColour = 0xffc0d8f0;
@@ -273,42 +262,16 @@ void TarnwellCompressorAudioProcessorEditor::paintPanels (juce::Graphics& g)
                          { (w - logoW) / 2, h + (bottomPanelHeight - logoH) / 2 - logoRise, logoW, logoH });
     }
 
-    // Display panel, grid and scan lines.
+    // The display panel; the display draws its grid and scan lines itself.
     const auto panel = displayPanelArea();
-    const float px = panel.getX(), py = panel.getY(), pw = panel.getWidth(), ph = panel.getHeight();
-    g.setGradientFill (juce::ColourGradient (juce::Colour (displayPanelTop), 0.0f, py, juce::Colour (displayPanelBottom),
-                                             0.0f, py + ph, false));
+    g.setGradientFill (juce::ColourGradient (juce::Colour (displayPanelTop), 0.0f, panel.getY(),
+                                             juce::Colour (displayPanelBottom), 0.0f, panel.getBottom(), false));
     g.fillRoundedRectangle (panel, displayPanelCorner);
-
-    g.setColour (juce::Colour (gridColour));
-    for (int k = 0; k <= horizontalGridDivisions; ++k)
-    {
-        const float y = py + (float) k * ph / (float) horizontalGridDivisions;
-        g.drawLine (px, y, px + pw, y, 0.5f);
-    }
-    for (int k = 1; k < verticalGridDivisions; ++k)
-    {
-        const float x = px + (float) k * pw / (float) verticalGridDivisions;
-        g.drawLine (x, py, x, py + ph, 0.3f);
-    }
-
-    if (! audioProcessor.ecoMode)
-    {
-        const auto& colours = audioProcessor.glowEnabled ? glowingScanLines : plainScanLines;
-        for (int y = (int) py; y < (int) (py + ph); y += scanLineSpacing)
-        {
-            g.setColour (juce::Colour (colours.line));
-            g.drawLine (px, (float) y, px + pw, (float) y, 1.5f);
-            g.setColour (juce::Colour (colours.companion));
-            g.drawLine (px, (float) y + 1.0f, px + pw, (float) y + 1.0f, 1.0f);
-        }
-    }
 }
 
 bool TarnwellCompressorAudioProcessorEditor::PanelLook::operator== (const PanelLook& other) const
 {
-    return std::tie (width, height, eco, glow, textured)
-           == std::tie (other.width, other.height, other.eco, other.glow, other.textured);
+    return std::tie (width, height, textured) == std::tie (other.width, other.height, other.textured);
 }
 
 void TarnwellCompressorAudioProcessorEditor::paint (juce::Graphics& g)
@@ -318,7 +281,7 @@ void TarnwellCompressorAudioProcessorEditor::paint (juce::Graphics& g)
 
     // The panels change only with the size and a few switches, so an unscaled
     // paint takes them from the last drawing (they are opaque: same pixels).
-    const PanelLook look { w, h, audioProcessor.ecoMode, audioProcessor.glowEnabled, panelImagesLoaded };
+    const PanelLook look { w, h, panelImagesLoaded };
     if (g.getInternalContext().getPhysicalPixelScaleFactor() != 1.0f)
     {
         paintPanels (g);
