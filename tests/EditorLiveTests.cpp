@@ -875,4 +875,33 @@ TEST (KnobWear, EachKnobOfASizeWearsItsOwnWay)
     for (auto* knob : std::initializer_list<juce::Slider*> { &clean.releaseKnob, &clean.rangeKnob, &clean.makeupGainKnob })
         ASSERT_TRUE (sameImage (dial (*knob), cleanAttack)) << knob->getName();
 }
+//==============================================================================
+// The display's texts over a loud waveform.
+
+TEST (Display, ItsTextsStandOnADarkPlateOverLoudBars)
+{
+    LiveEditor f;
+    auto& snapshot = f.processor.waveformSnapshots[(size_t) f.processor.frontSnapshot.load()];
+    std::fill (snapshot.input.begin(), snapshot.input.end(), 1.0f);
+    snapshot.ready = true;
+    f.set (ids::threshold, -40.0f);
+    f.audioArrives = true;
+    f.tick();
+    const auto picture = f.paintDisplay();
+
+    const auto isYellow = [] (juce::Colour c) { return c.getRed() > 180 && c.getGreen() > 180 && c.getBlue() < 90; };
+    ASSERT_TRUE (isYellow (picture.getPixelAt (500, 300))); // the bars are there
+
+    auto& e = *f.editor;
+    const juce::Rectangle<int> texts[] = { e.clampButtonArea, e.waveButtonArea, e.glowButtonArea, e.ecoButtonArea,
+                                           e.cmpButtonArea, e.outButtonArea };
+    for (const auto& area : texts)
+    {
+        int yellow = 0;
+        for (int y = area.getY() + 1; y < area.getBottom() - 1; ++y)
+            for (int x = area.getX() + 1; x < area.getRight() - 1; ++x)
+                yellow += isYellow (picture.getPixelAt (x, y)) ? 1 : 0;
+        EXPECT_EQ (yellow, 0) << area.toString();
+    }
+}
 } // namespace

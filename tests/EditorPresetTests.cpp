@@ -403,7 +403,7 @@ TEST_F (PresetBar, ABShowsItsRowLabelsTheSlotsAndNamesThemInTheComboBox)
     EXPECT_EQ (editor().abButton.findColour (juce::TextButton::buttonColourId), juce::Colour (0xffdc143c));
     EXPECT_EQ (editor().abButton.findColour (juce::TextButton::buttonOnColourId), juce::Colour (0xffdc143c));
     EXPECT_EQ (editor().abSwapButton.getBounds(), juce::Rectangle<int> (311, 35, 40, 20));
-    EXPECT_EQ (editor().abStatusLabel.getBounds(), juce::Rectangle<int> (356, 35, 50, 20));
+    EXPECT_EQ (editor().abStatusLabel.getBounds(), juce::Rectangle<int> (356, 35, 200, 20));
     EXPECT_EQ (editor().abStatusLabel.getText(), "A: 02 NORMAL KICK");
     EXPECT_EQ (editor().abStatusLabel.findColour (juce::Label::textColourId), juce::Colour (0xff00ff00));
 
@@ -618,4 +618,29 @@ INSTANTIATE_TEST_SUITE_P (Loads, LoadDuringThresholdRun,
                           ::testing::Values (Load::preset, Load::abSwap, Load::hostState),
                           [] (const auto& info) { return loadName (info.param); });
 
+TEST_F (PresetBar, ABStatusIsShownWholeAndClearOfTheSubtitle)
+{
+    click (editor().abButton);
+    auto& status = editor().abStatusLabel;
+    ASSERT_EQ (status.getText(), "A: Current State");
+
+    const auto border = status.getBorderSize();
+    EXPECT_LE (status.getFont().getStringWidthFloat (status.getText()),
+               (float) (status.getWidth() - border.getLeftAndRight()));
+
+    // The editor's own drawing (the red subtitle) leaves the label's place alone.
+    juce::Image picture (juce::Image::ARGB, editor().getWidth(), editor().getHeight(), true);
+    {
+        juce::Graphics g (picture);
+        editor().paint (g);
+    }
+    const auto area = status.getBounds();
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto c = picture.getPixelAt (x, y);
+            ASSERT_FALSE (c.getRed() > 120 && c.getRed() > 2 * c.getGreen() && c.getRed() > 2 * c.getBlue())
+                << x << ", " << y;
+        }
+}
 } // namespace

@@ -139,7 +139,7 @@ TEST (EditorLayout, ABExtrasAreLaidOutOnlyInABMode)
     f.editor->abModeActive = true;
     f.editor->resized();
     EXPECT_EQ (f.editor->abSwapButton.getBounds(), r (311, 35, 40, 20));
-    EXPECT_EQ (f.editor->abStatusLabel.getBounds(), r (356, 35, 50, 20));
+    EXPECT_EQ (f.editor->abStatusLabel.getBounds(), r (356, 35, 200, 20));
 }
 
 //==============================================================================

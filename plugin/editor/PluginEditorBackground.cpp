@@ -24,8 +24,10 @@ constexpr int panelBottomSheenHeight = 40;
 constexpr int headerSheenHeight = 35;
 
 constexpr float titleFontHeight = 16.0f;
-constexpr int titleHeight = 30;
+constexpr int titleHeight = 24;
 constexpr float subtitleFontHeight = 10.0f;
+// Between the title and the second header row, where the A/B status may stand.
+constexpr int subtitleHeight = 11;
 constexpr juce::uint32 subtitleColour = 0xffdc143c;
 constexpr float logoScale = 1.2f;
 constexpr int logoRise = 220;
@@ -251,7 +253,7 @@ void TarnwellCompressorAudioProcessorEditor::paintPanels (juce::Graphics& g)
 
     g.setColour (juce::Colour (subtitleColour));
     g.setFont (juce::Font (subtitleFontHeight, juce::Font::plain));
-    g.drawText ("Compression with F=ma Physics Model", 0, titleHeight, w, hh - titleHeight,
+    g.drawText ("Compression with F=ma Physics Model", 0, titleHeight, w, std::min (subtitleHeight, hh - titleHeight),
                 juce::Justification::centred);
 
     if (logoImage.isValid())

@@ -38,6 +38,9 @@ struct ScanLineColours
 constexpr ScanLineColours glowingScanLines { 0xcc1a4a7a, 0x804080c0 };
 constexpr ScanLineColours plainScanLines { 0x99000000, 0x26ffffff };
 
+// A dark plate behind the display's own texts, so they read over bright bars.
+constexpr juce::uint32 textPlate = 0xcc141414;
+constexpr float textPlateCorner = 2.0f;
 constexpr juce::uint8 barOverThresholdAlpha = 0xe6;
 constexpr juce::uint32 barAudible = 0xccdc143c;
 constexpr juce::uint32 barQuiet = 0x66dc143c;
@@ -431,6 +434,8 @@ void drawTransferCurve (juce::Graphics& g, juce::Rectangle<float> area, float t,
 void drawCurveLabel (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> box, juce::Colour colour,
                      bool underlined, juce::Line<float> underline)
 {
+    g.setColour (juce::Colour (textPlate));
+    g.fillRoundedRectangle (box.toFloat(), textPlateCorner);
     g.setColour (colour);
     g.drawText (text, box, juce::Justification::centredRight);
     if (underlined)
@@ -443,6 +448,8 @@ void drawToggle (juce::Graphics& g, juce::Rectangle<int> area, const juce::Strin
                  const ToggleColours& colours)
 {
     const auto box = area.toFloat();
+    g.setColour (juce::Colour (textPlate));
+    g.fillRoundedRectangle (box, textPlateCorner);
     g.setColour (juce::Colour (on ? colours.on : colours.off));
     g.drawText (text, area, juce::Justification::centred);
     g.setColour (juce::Colour (colours.outline));

@@ -28,6 +28,7 @@ constexpr int noteButtonSize = 24;
 // In the corner below and right of OUTPUT's caption, clear of its text.
 constexpr int tempoSyncScrewSize = 23;
 
+constexpr int abStatusWidth = 200;
 
 // Cuts widths off a row from the left, with a gap before each piece.
 struct RowCursor
@@ -70,7 +71,7 @@ void TarnwellCompressorAudioProcessorEditor::layOutHeader()
     if (abModeActive)
     {
         abSwapButton.setBounds (row.next (5, 40));
-        abStatusLabel.setBounds (row.next (5, 50));
+        abStatusLabel.setBounds (row.next (5, abStatusWidth));
     }
 
     bpmLabel.setBounds (w - 291, secondRowY, 35, rowHeight);
