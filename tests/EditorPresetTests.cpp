@@ -618,6 +618,34 @@ INSTANTIATE_TEST_SUITE_P (Loads, LoadDuringThresholdRun,
                           ::testing::Values (Load::preset, Load::abSwap, Load::hostState),
                           [] (const auto& info) { return loadName (info.param); });
 
+TEST_F (PresetBar, PresetNameOfAHostStateReachesTheBarOfAnEditorOpenedAfterwards)
+{
+    ASSERT_TRUE (manager->loadPreset ("05 NORMAL SNARE"));
+    juce::MemoryBlock state;
+    f->processor.getStateInformation (state);
+
+    f->closeEditor();
+    manager->loadPreset ("02 NORMAL KICK");
+    f->processor.setStateInformation (state.getData(), (int) state.getSize());
+    f->openEditor();
+    f->editor->timerCallback();
+
+    EXPECT_EQ (manager->currentPresetName, "05 NORMAL SNARE");
+    EXPECT_EQ (combo().getText(), "05 NORMAL SNARE");
+}
+
+TEST_F (PresetBar, PresetNameOfAHostStateReachesTheBarOfAnOpenEditor)
+{
+    ASSERT_TRUE (manager->loadPreset ("05 NORMAL SNARE"));
+    juce::MemoryBlock state;
+    f->processor.getStateInformation (state);
+
+    manager->loadPreset ("02 NORMAL KICK");
+    f->processor.setStateInformation (state.getData(), (int) state.getSize());
+    f->editor->timerCallback();
+
+    EXPECT_EQ (combo().getText(), "05 NORMAL SNARE");
+}
 TEST_F (PresetBar, ABStatusIsShownWholeAndClearOfTheSubtitle)
 {
     click (editor().abButton);

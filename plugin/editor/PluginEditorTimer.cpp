@@ -190,6 +190,7 @@ void TarnwellCompressorAudioProcessorEditor::handOverPendingPresetName()
         return;
 
     audioProcessor.presetManager->currentPresetName = pending;
+    presetComboBox.setText (pending, juce::dontSendNotification);
     pending.clear();
 }
 
