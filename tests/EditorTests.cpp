@@ -604,6 +604,27 @@ TEST (EditorConstruction, ForceAndDampingCaptionsAreNeverVisible)
     EXPECT_TRUE (f.editor->dampingLabel.getBounds().isEmpty());
 }
 //==============================================================================
+// Sizes a host hands the editor without asking.
+
+class HostGivenSize : public ::testing::TestWithParam<ResizeCase> {};
+
+TEST_P (HostGivenSize, StaysWithinTheLimitsAtFiveToFour)
+{
+    EditorFixture f;
+    const auto c = GetParam();
+    f.editor->setSize (c.requestedWidth, c.requestedHeight);
+    EXPECT_EQ (f.editor->getWidth(), c.expectedWidth);
+    EXPECT_EQ (f.editor->getHeight(), c.expectedHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P (Sizes, HostGivenSize,
+                          ::testing::Values (ResizeCase { 1000, 800, 1000, 800 },
+                                             ResizeCase { 2000, 1600, 1350, 1080 },
+                                             ResizeCase { 400, 320, 900, 720 },
+                                             ResizeCase { 1350, 720, 1350, 1080 },
+                                             ResizeCase { 900, 1080, 1350, 1080 }));
+
+//==============================================================================
 // Controls that follow their parameters whoever changes them.
 
 TEST (OversamplingToggle, FollowsTheParameterWhateverChangesIt)

@@ -341,6 +341,7 @@ private:
     // ---- end of preset bar, A/B, note value pop-up, surface mouse ----
 
     // Layout steps.
+    bool keepWithinSizeLimits();
     void layOutHeader();
     void layOutMiddleBand();
     void layOutKnobRow();

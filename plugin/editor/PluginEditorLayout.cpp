@@ -47,10 +47,33 @@ struct RowCursor
 
 void TarnwellCompressorAudioProcessorEditor::resized()
 {
+    if (keepWithinSizeLimits())
+        return;
+
     layOutHeader();
     layOutMiddleBand();
     layOutKnobRow();
     layOutLowerRow();
+}
+
+// A host may hand the editor any size without asking its constrainer; then it
+// resizes itself to the nearest allowed size (and is laid out there). A size
+// off the ratio keeps its width when too wide and its height when too tall.
+bool TarnwellCompressorAudioProcessorEditor::keepWithinSizeLimits()
+{
+    auto* constrainer = getConstrainer();
+    if (constrainer == nullptr)
+        return false;
+
+    auto allowed = getBounds();
+    const auto onTheRatio = allowed.withWidth (juce::roundToInt (allowed.getHeight() * aspectRatio));
+    constrainer->checkBounds (allowed, onTheRatio, {}, false, false, false, false);
+
+    if (allowed == getBounds())
+        return false;
+
+    setBounds (allowed);
+    return true;
 }
 
 void TarnwellCompressorAudioProcessorEditor::layOutHeader()
