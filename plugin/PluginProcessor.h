@@ -128,7 +128,8 @@ public:
     // Audio path.
     double sampleRate = 44100.0;
     double savedBPM = 120.0;
-    std::atomic<bool> hostIsPlaying { false }; // written by the audio thread, read by the editor
+    // Blocks handed to processBlock so far: the editor tells from it whether audio passes.
+    std::atomic<juce::uint32> processedBlocks { 0 };
 
     int lookaheadSamples = 0;
     std::atomic<bool> lookaheadActive { false };
@@ -282,7 +283,8 @@ private:
 
     // Automatic gain and threshold.
     void startAutoThreshold();
-    void cancelAutoThreshold();
+    // Ends a threshold run; `restoreSettings` puts back what it saved at its start.
+    void cancelAutoThreshold (bool restoreSettings);
     void clearReductionStatistics();
     void updateReductionStatistics (float reduction);
     int countThresholdBlock (double seconds);

@@ -99,9 +99,10 @@ void TarnwellCompressorAudioProcessor::startAutoThreshold()
     autoThresholdActive = true;
 }
 
-void TarnwellCompressorAudioProcessor::cancelAutoThreshold()
+void TarnwellCompressorAudioProcessor::cancelAutoThreshold (bool restoreSettings)
 {
-    const bool restore = autoThresholdActive && autoThresholdState.load() != AutoThresholdState::idle;
+    const bool restore = restoreSettings && autoThresholdActive
+                         && autoThresholdState.load() != AutoThresholdState::idle;
     autoThresholdState = AutoThresholdState::idle;
     autoThresholdActive = false;
 

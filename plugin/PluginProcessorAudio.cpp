@@ -120,6 +120,7 @@ void TarnwellCompressorAudioProcessor::processBlock (juce::AudioBuffer<float>& b
         return;
     }
 
+    processedBlocks.fetch_add (1, std::memory_order_relaxed);
     writeDisplayHistory (buffer);
     takeSnapshotIfDue (numSamples);
 
@@ -187,6 +188,9 @@ void TarnwellCompressorAudioProcessor::processBlock (juce::AudioBuffer<float>& b
 
 void TarnwellCompressorAudioProcessor::processBypassed (juce::AudioBuffer<float>& buffer)
 {
+    // The input still passes, so the input meter keeps following it.
+    inputMeterLevel = juce::jmax (finitePeakOf (buffer), 0.92f * inputMeterLevel);
+
     // Keep the lookahead latency while bypassed, so the host's compensation stays right.
     if (! lookaheadActive.load() || lookaheadSamples <= 0)
         return;

@@ -62,10 +62,11 @@ void TarnwellCompressorAudioProcessor::parameterChanged (const juce::String& par
 
     if (parameterID == ParameterIDs::autoThreshold)
     {
+        // A loaded state brings its own threshold and make-up, which stay.
         if (newValue > 0.5f)
             startAutoThreshold();
         else
-            cancelAutoThreshold();
+            cancelAutoThreshold (deriving);
     }
 }
 
@@ -210,8 +211,6 @@ void TarnwellCompressorAudioProcessor::followHostTempo()
     const auto position = hostPlayHead->getPosition();
     if (! position.hasValue())
         return;
-
-    hostIsPlaying = position->getIsPlaying();
 
     // No tempo, 0 or nonsense keeps the last good one.
     const auto bpm = position->getBpm();

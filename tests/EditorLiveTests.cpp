@@ -27,10 +27,17 @@ struct LiveEditor : test::EditorFixture
         processor.prepareToPlay (sampleRate, blockSize);
     }
 
+    // Whether a block reaches the processor before each tick.
+    bool audioArrives = false;
+
     void tick (int times = 1)
     {
         for (int i = 0; i < times; ++i)
+        {
+            if (audioArrives)
+                ++processor.processedBlocks;
             editor->timerCallback();
+        }
     }
 
     void setGainReduction (float db) { processor.compressors.front()->gainReductionDb = db; }
@@ -72,12 +79,11 @@ bool sameArea (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> 
 }
 
 //==============================================================================
-// Ballistics with the transport stopped.
+// Ballistics while no blocks arrive.
 
-TEST (StoppedTransport, InputMeterFallsAbout0point915DbPerTickAndSnapsToMinus80BelowMinus75)
+TEST (WithoutBlocks, InputMeterFallsAbout0point915DbPerTickAndSnapsToMinus80BelowMinus75)
 {
     LiveEditor f;
-    f.processor.hostIsPlaying = false;
 
     f.editor->meterInputDb = -20.0f;
     f.tick();
@@ -92,10 +98,9 @@ TEST (StoppedTransport, InputMeterFallsAbout0point915DbPerTickAndSnapsToMinus80B
     EXPECT_FLOAT_EQ (f.editor->meterInputDb, -75.0f);
 }
 
-TEST (StoppedTransport, GainReductionMeterDecaysBy0point88ToExactlyZero)
+TEST (WithoutBlocks, GainReductionMeterDecaysBy0point88ToExactlyZero)
 {
     LiveEditor f;
-    f.processor.hostIsPlaying = false;
     f.editor->meterGainReduction = 10.0f;
 
     int ticks = 0;
@@ -116,11 +121,11 @@ TEST (StoppedTransport, GainReductionMeterDecaysBy0point88ToExactlyZero)
     EXPECT_FALSE (f.editor->meterActive);
 }
 
-TEST (StoppedTransport, CopiedHistoriesShiftLeftByFivePointsWithZerosAtTheEnd)
+TEST (WithoutBlocks, CopiedHistoriesShiftLeftByFivePointsWithZerosAtTheEnd)
 {
     for (const bool playing : { false, true })
     {
-        SCOPED_TRACE (playing ? "playing" : "stopped");
+        SCOPED_TRACE (playing ? "blocks arriving" : "no blocks");
         LiveEditor f;
         auto& snapshot = f.processor.waveformSnapshots[(size_t) f.processor.frontSnapshot.load()];
         for (size_t i = 0; i < snapshot.input.size(); ++i)
@@ -129,7 +134,7 @@ TEST (StoppedTransport, CopiedHistoriesShiftLeftByFivePointsWithZerosAtTheEnd)
             snapshot.gainReduction[i] = -(float) (i + 1);
         }
         snapshot.ready = true;
-        f.processor.hostIsPlaying = playing;
+        f.audioArrives = playing;
 
         f.tick();
 
@@ -149,7 +154,7 @@ TEST (StoppedTransport, CopiedHistoriesShiftLeftByFivePointsWithZerosAtTheEnd)
 TEST (WaveformHistory, ANotReadySnapshotGivesZeros)
 {
     LiveEditor f;
-    f.processor.hostIsPlaying = true;
+    f.audioArrives = true;
     f.editor->inputHistory.assign (1024, 0.5f);
     f.tick();
     EXPECT_EQ (std::count (f.editor->inputHistory.begin(), f.editor->inputHistory.end(), 0.0f), 1024);
@@ -173,7 +178,7 @@ TEST_P (PeakHold, StaysForTruncatedHoldTimesPoint06TicksThenDropsAtOnce)
 {
     LiveEditor f;
     f.set (ids::hold, GetParam().holdMs);
-    f.processor.hostIsPlaying = true;
+    f.audioArrives = true;
 
     f.setGainReduction (-12.0f);
     f.tick();
@@ -203,7 +208,7 @@ TEST (PeakHoldBypassed, DecaysBy0point95PerTickWhateverTheTransport)
         LiveEditor f;
         f.set (ids::bypass, 1.0f);
         ASSERT_TRUE (f.editor->bypassButton.getToggleState());
-        f.processor.hostIsPlaying = playing;
+        f.audioArrives = playing;
         f.setGainReduction (-20.0f); // never raises the peak while bypassed
         f.editor->grPeak = 10.0f;
         f.editor->grPeakHoldTicks = 4;
@@ -304,7 +309,7 @@ TEST_P (UnsafeAudioThreadValues, NeverReachALabelKnobOrMeterAsNonFinite)
     LiveEditor f;
     const float bad = GetParam().value;
     f.set (ids::autoGain, 1.0f);
-    f.processor.hostIsPlaying = true;
+    f.audioArrives = true;
     f.processor.inputMeterLevel = bad;
     f.setGainReduction (bad);
     f.processor.makeupGainInUseDb = bad;
@@ -514,18 +519,18 @@ TEST (Display, BarsShowTheInputHistoryColouredAgainstTheThreshold)
     EXPECT_GT (bar.getGreen(), 200);
     EXPECT_LT (bar.getBlue(), 80);
 
+    // Silent, the row shows the display's background between two scan lines.
     f.editor->inputHistory.assign (1024, 0.0f);
-    EXPECT_EQ (f.paintDisplay().getPixelAt (600, 400), juce::Colour (0xff1e1e1e));
+    EXPECT_EQ (f.paintDisplay().getPixelAt (600, 402), juce::Colour (0xff1e1e1e));
 }
 
 // The bar graph as its rules describe it: one antialiased line per bar.
-juce::Image barByBar (const std::vector<float>& input, int w, int h, float threshold)
+// The bars drawn one by one over the display's empty background.
+juce::Image barByBar (const std::vector<float>& input, const juce::Image& background, float threshold)
 {
-    juce::Image picture (juce::Image::ARGB, w, h, true);
+    const int w = background.getWidth(), h = background.getHeight();
+    juce::Image picture = background.createCopy();
     juce::Graphics g (picture);
-    g.fillAll (juce::Colour (0xff1e1e1e));
-    g.setColour (juce::Colour (0xff404040));
-    g.drawLine (0.0f, (float) h / 2.0f, (float) w, (float) h / 2.0f, 0.5f);
 
     const int entries = (int) input.size();
     for (int x = 0; x < w && x * entries / w < entries; x += 2)
@@ -550,6 +555,9 @@ TEST (Display, BarGraphHasExactlyThePixelsOfDrawingBarByBar)
         LiveEditor f;
         f.editor->setSize (width, (int) (width / 1.25));
         f.set (ids::threshold, -24.0f);
+        f.editor->inputHistory.assign (1024, 0.0f);
+        f.paintDisplay();
+        const auto background = f.editor->waveformImage.createCopy();
 
         // Levels from silence to above full scale, in uneven steps.
         std::vector<float> input (1024);
@@ -559,7 +567,7 @@ TEST (Display, BarGraphHasExactlyThePixelsOfDrawingBarByBar)
         f.paintDisplay();
 
         const auto& drawn = f.editor->waveformImage;
-        const auto expected = barByBar (input, drawn.getWidth(), drawn.getHeight(), -24.0f);
+        const auto expected = barByBar (input, background, -24.0f);
         EXPECT_TRUE (sameArea (drawn, expected, expected.getBounds())) << width;
     }
 }
@@ -598,20 +606,26 @@ TEST (Display, StoresTheClickAreasOfItsSwitches)
 
 TEST (Background, EcoModeDropsTheScanLines)
 {
-    // The display covers the panel; the first scan line shows in the row just
-    // above it, and only the scan lines change colour with the glow switch.
-    const juce::Rectangle<int> rowAboveDisplay (130, 79, 650, 1);
+    // Only the scan lines change colour with the glow switch.
+    const juce::Rectangle<int> insideDisplay (140, 120, 600, 300);
 
-    for (const bool eco : { false, true })
-    {
-        LiveEditor f;
-        f.processor.ecoMode = eco;
-        f.processor.glowEnabled = false;
-        const auto plain = f.paintBackground();
-        f.processor.glowEnabled = true;
-        const auto glowing = f.paintBackground();
-        EXPECT_EQ (sameArea (plain, glowing, rowAboveDisplay), eco) << (eco ? "eco" : "normal");
-    }
+    for (const bool bars : { true, false })
+        for (const bool eco : { false, true })
+        {
+            LiveEditor f;
+            f.processor.showWaveformBars = bars;
+            f.processor.ecoMode = eco;
+            f.processor.glowEnabled = false;
+            const auto plain = f.paintBackground();
+            f.processor.glowEnabled = true;
+            const auto glowing = f.paintBackground();
+            EXPECT_EQ (sameArea (plain, glowing, insideDisplay), eco)
+                << (eco ? "eco" : "normal") << (bars ? " with bars" : " without bars");
+
+            // And they show: eco mode, without them, looks otherwise.
+            f.processor.ecoMode = ! eco;
+            EXPECT_FALSE (sameArea (glowing, f.paintBackground(), insideDisplay));
+        }
 }
 
 TEST (Background, WearLooksTheSameOnEveryPaintAndInEveryInstance)
@@ -721,5 +735,178 @@ TEST (LiveEditorEndToEnd, APlayingSignalReachesTheWaveformMetersAndReadouts)
     EXPECT_NE (f.editor->outputReadoutLabel.getText(), "0.0 dB");
 
     f.processor.setPlayHead (nullptr);
+}
+//==============================================================================
+// Meters follow the audio, whatever the transport says.
+
+struct StoppedPlayHead : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (120.0);
+        info.setIsPlaying (false);
+        return info;
+    }
+};
+
+// Loud blocks through the processor on this thread, the tick after each.
+void playLoudBlocks (LiveEditor& f, int blocks)
+{
+    juce::AudioBuffer<float> block (2, blockSize);
+    juce::MidiBuffer midi;
+    for (int i = 0; i < blocks; ++i)
+    {
+        test::fillTestSignal (block, sampleRate, i * blockSize);
+        f.processor.processBlock (block, midi);
+        f.tick();
+    }
+}
+
+class MetersWithoutPlayingTransport : public ::testing::TestWithParam<bool> {};
+
+TEST_P (MetersWithoutPlayingTransport, FollowTheAudioWhileBlocksArriveAndFallWhenTheyStop)
+{
+    LiveEditor f;
+    StoppedPlayHead stopped;
+    if (GetParam())
+        f.processor.setPlayHead (&stopped);
+    f.set (ids::threshold, -30.0f);
+
+    playLoudBlocks (f, 30);
+    EXPECT_TRUE (f.editor->meterActive);
+    EXPECT_GT (f.editor->meterInputDb, -40.0f);
+    EXPECT_GT (f.editor->meterGainReduction, 1.0f);
+    EXPECT_NEAR (f.editor->meterGainReduction, f.editor->currentGainReductionDb(), 1.0e-4f);
+    // The display does not scroll the newest audio away.
+    EXPECT_GT (f.editor->inputHistory.back(), 0.01f);
+
+    f.tick (200); // no more blocks
+    EXPECT_FALSE (f.editor->meterActive);
+    EXPECT_EQ (f.editor->meterInputDb, -80.0f);
+    EXPECT_EQ (f.editor->meterGainReduction, 0.0f);
+    EXPECT_EQ (f.editor->inputHistory.back(), 0.0f);
+
+    f.processor.setPlayHead (nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P (Transports, MetersWithoutPlayingTransport, ::testing::Values (false, true),
+                          [] (const auto& info) { return std::string (info.param ? "Stopped" : "None"); });
+
+//==============================================================================
+// Bypassed: no reduction shown.
+
+TEST (Bypassed, ReadoutAndMeterShowNoReduction)
+{
+    LiveEditor f;
+    f.set (ids::threshold, -30.0f);
+    playLoudBlocks (f, 30);
+    ASSERT_GT (f.editor->currentGainReductionDb(), 1.0f);
+    ASSERT_NE (f.editor->outputReadoutLabel.getText(), "0.0 dB");
+
+    f.set (ids::bypass, 1.0f);
+    playLoudBlocks (f, 5);
+
+    EXPECT_EQ (f.editor->outputReadoutLabel.getText(), "0.0 dB");
+    EXPECT_EQ (f.editor->meterGainReduction, 0.0f);
+    EXPECT_GT (f.editor->meterInputDb, -40.0f);
+
+    // The meter draws no bar: its top matches the empty meter's.
+    const auto shown = f.paintMeters();
+    f.editor->meterGainReduction = 0.0f;
+    f.editor->grPeak = 0.0f;
+    EXPECT_TRUE (sameArea (shown, f.paintMeters(), f.editor->outputMeterArea.withHeight (100)));
+}
+
+//==============================================================================
+// The tick repaints all the meters draw.
+
+TEST (RefreshTimer, RepaintsEveryPixelTheMetersChange)
+{
+    LiveEditor f;
+    f.editor->meterInputDb = -80.0f;
+    f.editor->meterGainReduction = 0.0f;
+    const auto empty = f.paintMeters();
+    f.editor->meterInputDb = 0.0f;
+    f.editor->meterGainReduction = 40.0f;
+    const auto full = f.paintMeters();
+
+    const auto region = f.editor->liveRegion();
+    int changed = 0;
+    for (int y = 0; y < full.getHeight(); ++y)
+        for (int x = 0; x < full.getWidth(); ++x)
+            if (full.getPixelAt (x, y) != empty.getPixelAt (x, y))
+            {
+                ++changed;
+                EXPECT_TRUE (region.contains (x, y)) << x << ", " << y;
+                if (! region.contains (x, y))
+                    return;
+            }
+    EXPECT_GT (changed, 1000);
+}
+
+//==============================================================================
+// Wear marks of knobs of one size.
+
+TEST (KnobWear, EachKnobOfASizeWearsItsOwnWay)
+{
+    test::EditorFixture f;
+    auto& e = *f.editor;
+    ASSERT_TRUE (f.processor.showDirtEffect);
+
+    // The same turn (none) on every knob, and only the dial (not the value
+    // box) compared; hold is left out, as it is drawn dimmed at its minimum.
+    const auto dial = [] (juce::Slider& knob)
+    {
+        knob.setValue (knob.getMinimum(), juce::dontSendNotification);
+        return knob.createComponentSnapshot (knob.getLocalBounds().withTrimmedBottom (16));
+    };
+    const auto sameImage = [] (const juce::Image& a, const juce::Image& b)
+    { return sameArea (a, b, a.getBounds()); };
+
+    juce::Slider* const knobs[] = { &e.attackKnob, &e.holdKnob, &e.releaseKnob, &e.rangeKnob, &e.makeupGainKnob };
+    for (auto* knob : knobs)
+        ASSERT_EQ (knob->getWidth(), 75);
+
+    const auto attack = dial (e.attackKnob);
+    for (auto* knob : std::initializer_list<juce::Slider*> { &e.releaseKnob, &e.rangeKnob, &e.makeupGainKnob })
+        EXPECT_FALSE (sameImage (dial (*knob), attack)) << knob->getName();
+
+    // Without wear the same dials are alike, so the marks make the difference.
+    f.processor.showDirtEffect = false;
+    f.reopenEditor();
+    auto& clean = *f.editor;
+    const auto cleanAttack = dial (clean.attackKnob);
+    for (auto* knob : std::initializer_list<juce::Slider*> { &clean.releaseKnob, &clean.rangeKnob, &clean.makeupGainKnob })
+        ASSERT_TRUE (sameImage (dial (*knob), cleanAttack)) << knob->getName();
+}
+//==============================================================================
+// The display's texts over a loud waveform.
+
+TEST (Display, ItsTextsStandOnADarkPlateOverLoudBars)
+{
+    LiveEditor f;
+    auto& snapshot = f.processor.waveformSnapshots[(size_t) f.processor.frontSnapshot.load()];
+    std::fill (snapshot.input.begin(), snapshot.input.end(), 1.0f);
+    snapshot.ready = true;
+    f.set (ids::threshold, -40.0f);
+    f.audioArrives = true;
+    f.tick();
+    const auto picture = f.paintDisplay();
+
+    const auto isYellow = [] (juce::Colour c) { return c.getRed() > 180 && c.getGreen() > 180 && c.getBlue() < 90; };
+    ASSERT_TRUE (isYellow (picture.getPixelAt (500, 300))); // the bars are there
+
+    auto& e = *f.editor;
+    const juce::Rectangle<int> texts[] = { e.clampButtonArea, e.waveButtonArea, e.glowButtonArea, e.ecoButtonArea,
+                                           e.cmpButtonArea, e.outButtonArea };
+    for (const auto& area : texts)
+    {
+        int yellow = 0;
+        for (int y = area.getY() + 1; y < area.getBottom() - 1; ++y)
+            for (int x = area.getX() + 1; x < area.getRight() - 1; ++x)
+                yellow += isYellow (picture.getPixelAt (x, y)) ? 1 : 0;
+        EXPECT_EQ (yellow, 0) << area.toString();
+    }
 }
 } // namespace

@@ -71,15 +71,17 @@ struct EditorOnScreen : test::EditorFixture
     Point lastPosition;
 };
 
-// At 900x720 the display panel is (115, 80, 715, 380) inside the display area (110, 70, 735, 400).
-constexpr int displayTop = 70, displayHeight = 400;
+// At 900x720 the display panel, where the threshold line is drawn, is
+// (115, 80, 715, 380) inside the display area (110, 70, 735, 400).
+constexpr int displayTop = 70;
+constexpr int panelTop = 80, panelHeight = 380;
 
 Point centreOf (juce::Rectangle<int> r) { return r.getCentre(); }
 
 int thresholdLineY (float thresholdDb)
 {
     const float level = juce::jlimit (0.0f, 1.0f, (thresholdDb + 60.0f) / 60.0f);
-    return juce::roundToInt (displayTop + displayHeight - 2 - displayHeight * level);
+    return juce::roundToInt (panelTop + panelHeight - 2 - panelHeight * level);
 }
 
 // A spot inside the display away from the threshold line and the switches.
@@ -198,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P (Table, ThresholdDrag,
                           ::testing::Values (DragCase { "LineToTop", true, displayTop, 0.0f },
                                              DragCase { "LineBelowDisplay", true, 700, -60.0f },
                                              DragCase { "LineAboveEditor", true, -40, 0.0f },
-                                             DragCase { "LineToMiddle", true, displayTop + 100, -15.0f },
+                                             DragCase { "LineToMiddle", true, thresholdLineY (-15.0f), -15.0f },
                                              DragCase { "StripToTop", false, displayTop, 0.0f },
                                              DragCase { "StripBelowDisplay", false, 700, -60.0f }),
                           [] (const auto& testCase) { return std::string (testCase.param.name); });
@@ -325,7 +327,7 @@ TEST (NoteValuePopUp, ListsTenValuesAt120BpmBesideTheAttackButton)
     f.clickAt (centreOf (f.editor->attackNoteButton.getBounds()));
 
     ASSERT_NE (f.editor->noteValueSelector, nullptr);
-    EXPECT_EQ (f.editor->noteValueSelector->getBounds(), juce::Rectangle<int> (270, 420, 200, 300));
+    EXPECT_EQ (f.editor->noteValueSelector->getBounds(), juce::Rectangle<int> (270, 255, 200, 300));
     EXPECT_EQ (f.editor->noteValueSelector->getParentComponent(), f.editor.get());
     EXPECT_EQ (popUpTexts (*f.editor),
                juce::StringArray ({ "1/512 - 3.9 ms", "1/256 - 7.8 ms", "1/128 - 15.6 ms", "1/64 - 31.2 ms",
@@ -418,7 +420,7 @@ TEST (NoteValuePopUp, SameButtonClosesItAndAnotherButtonMovesIt)
     f.clickAt (centreOf (e.releaseNoteButton.getBounds()));
     ASSERT_NE (e.noteValueSelector, nullptr);
     EXPECT_EQ (e.noteSelectorAnchor.getComponent(), &e.releaseNoteButton);
-    EXPECT_EQ (e.noteValueSelector->getBounds(), juce::Rectangle<int> (506, 420, 200, 300));
+    EXPECT_EQ (e.noteValueSelector->getBounds(), juce::Rectangle<int> (506, 255, 200, 300));
 
     int popUps = 0;
     for (auto* child : e.getChildren())
@@ -432,8 +434,8 @@ TEST (NoteValuePopUp, APressOutsideTheDisplayClosesItButNotOneOnItOrInTheDisplay
     auto& e = *f.editor;
     f.clickAt (centreOf (e.attackNoteButton.getBounds()));
 
-    f.clickAt ({ 280, 440 }); // on the pop-up's header, over the display
-    f.clickAt ({ 273, 480 }); // on the pop-up left of its buttons, below the display
+    f.clickAt ({ 280, 260 }); // on the pop-up's header, over the display
+    f.clickAt ({ 273, 540 }); // on the pop-up left of its buttons, below the display
     EXPECT_NE (e.noteValueSelector, nullptr);
 
     f.clickAt (quietDisplaySpot);
@@ -461,4 +463,198 @@ TEST (NoteValuePopUp, GoesWithTheEditor)
     f.closeEditor();
     EXPECT_EQ (popUp, nullptr);
 }
+//==============================================================================
+// The threshold line near the top and bottom of the display.
+
+class ThresholdLineGrab : public ::testing::TestWithParam<float> {};
+
+TEST_P (ThresholdLineGrab, APressOnTheDrawnLineGrabsItAndTheLineFollowsThePointer)
+{
+    EditorOnScreen f;
+    f.set (ids::threshold, GetParam());
+    const Point onLine { 600, thresholdLineY (GetParam()) }; // right of the display's switches
+
+    f.press (onLine);
+    EXPECT_TRUE (f.editor->thresholdDragActive);
+    EXPECT_FALSE (f.editor->waveformFrozen);
+
+    // Dragged to where the line sits for -20 dB, the threshold becomes -20 dB.
+    f.drag ({ onLine.x, thresholdLineY (-20.0f) });
+    EXPECT_NEAR (f.value (ids::threshold), -20.0f, 0.1f);
+    f.release ({ onLine.x, thresholdLineY (-20.0f) });
+}
+
+INSTANTIATE_TEST_SUITE_P (Thresholds, ThresholdLineGrab, ::testing::Values (0.0f, -3.0f, -57.0f, -60.0f));
+
+//==============================================================================
+// The tempo-sync screw beside OUTPUT.
+
+TEST (TempoSyncScrew, OnlyItsHeadTakesClicksNotOutputsValueBoxOrCaption)
+{
+    EditorOnScreen f;
+    auto& screw = f.editor->bpmSyncScrewButton;
+    ASSERT_EQ (f.editor->outputGainKnob.getBounds(), juce::Rectangle<int> (825, 610, 60, 70));
+    ASSERT_EQ (f.editor->outputGainLabel.getBounds(), juce::Rectangle<int> (825, 683, 60, 14));
+
+    // The right half of the value box (y 664 to 680) and of the caption.
+    for (const Point p : { Point { 862, 674 }, Point { 878, 678 }, Point { 866, 690 }, Point { 870, 695 } })
+    {
+        f.clickAt (p);
+        EXPECT_EQ (f.value (ids::bpmSync), 0.0f) << p.toString();
+        EXPECT_NE (f.editor->getComponentAt (p), &screw) << p.toString();
+    }
+
+    // Beside the head, inside the button's bounds, a click is not the screw's either.
+    const auto head = screw.getBounds().getCentre();
+    const Point besideTheHead = screw.getBounds().getTopLeft();
+    EXPECT_NE (f.editor->getComponentAt (besideTheHead), &screw);
+    f.clickAt (besideTheHead);
+    EXPECT_EQ (f.value (ids::bpmSync), 0.0f);
+
+    f.clickAt (head);
+    EXPECT_EQ (f.value (ids::bpmSync), 1.0f);
+}
+
+TEST (TempoSyncScrew, ItsGlowLeavesOutputsTextAlone)
+{
+    EditorOnScreen f;
+    const auto unlit = f.paint();
+    f.set (ids::bpmSync, 1.0f);
+    ASSERT_TRUE (f.editor->bpmSyncScrewButton.lit);
+    const auto lit = f.paint();
+
+    const auto valueBox = f.editor->outputGainKnob.getBounds().removeFromBottom (16);
+    for (const auto area : { valueBox, f.editor->outputGainLabel.getBounds() })
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                ASSERT_EQ (lit.getPixelAt (x, y), unlit.getPixelAt (x, y)) << x << ", " << y;
+
+    // The glow shows somewhere.
+    const auto screw = f.editor->bpmSyncScrewButton.getBounds();
+    EXPECT_NE (lit.getPixelAt (screw.getCentreX(), screw.getCentreY()),
+               unlit.getPixelAt (screw.getCentreX(), screw.getCentreY()));
+}
+
+//==============================================================================
+// The tempo field in SYNC mode.
+
+TEST (TempoField, AClickOnItInSyncModeKeepsTheTypedTempo)
+{
+    EditorOnScreen f;
+    auto& field = f.editor->bpmTextEditor;
+    f.processor.savedBPM = 128.0;
+    f.processor.bpmFreeMode = true;
+    f.processor.manualBPM = 90.0;
+    f.editor->timerCallback();
+    ASSERT_FALSE (field.isReadOnly());
+
+    click (f.editor->bpmModeButton); // to SYNC
+    f.editor->timerCallback();
+    ASSERT_TRUE (field.isReadOnly());
+    ASSERT_EQ (field.getText(), "128");
+
+    f.clickAt (centreOf (field.getBounds()));
+    f.clickAt ({ 450, 480 }); // the panel: the field loses focus
+    dispatchPendingMessages();
+    EXPECT_FALSE (field.hasKeyboardFocus (true));
+    EXPECT_EQ (f.processor.manualBPM, 90.0);
+
+    click (f.editor->bpmModeButton); // back to FREE
+    EXPECT_EQ (f.processor.tempoInUse(), 90.0);
+}
+
+//==============================================================================
+// Every N button stays reachable while a pop-up is open.
+
+class NoteButtonsUnderPopUp : public ::testing::TestWithParam<juce::Point<int>> {};
+
+TEST_P (NoteButtonsUnderPopUp, EachNButtonCanBeClickedWithAnotherKnobsPopUpOpen)
+{
+    EditorOnScreen f;
+    auto& e = *f.editor;
+    e.setSize (GetParam().x, GetParam().y);
+    f.paint();
+
+    juce::Button* const noteButtons[] = { &e.attackNoteButton, &e.holdNoteButton, &e.releaseNoteButton };
+    for (auto* opened : noteButtons)
+        for (auto* next : noteButtons)
+        {
+            if (next == opened)
+                continue;
+            f.clickAt (centreOf (opened->getBounds()));
+            ASSERT_EQ (e.noteSelectorAnchor.getComponent(), opened);
+
+            f.clickAt (centreOf (next->getBounds()));
+            EXPECT_EQ (e.noteSelectorAnchor.getComponent(), next) << opened->getX() << " then " << next->getX();
+            f.clickAt (centreOf (next->getBounds())); // closes it
+            ASSERT_EQ (e.noteValueSelector, nullptr);
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P (Sizes, NoteButtonsUnderPopUp,
+                          ::testing::Values (juce::Point<int> (900, 720), juce::Point<int> (1350, 1080)));
+
+//==============================================================================
+// Grid snapping while a time knob is dragged upwards.
+
+struct GridDragCase
+{
+    const char* name;
+    double bpm;
+    bool dotted, triplet;
+};
+
+class GridDrag : public ::testing::TestWithParam<GridDragCase> {};
+
+// The release knob, dragged up a few pixels at a time, only moves up, and
+// every value is a note of the kind its D and T buttons select.
+TEST_P (GridDrag, NeverMovesAgainstTheDragAndKeepsToTheSelectedNoteKind)
+{
+    EditorOnScreen f;
+    const auto& c = GetParam();
+    auto& e = *f.editor;
+    f.processor.savedBPM = c.bpm;
+    f.set (ids::noteGrid, 1.0f);
+    e.applyNoteGridSettings();
+    e.releaseKnob.setValue (e.releaseKnob.getMinimum(), juce::sendNotificationSync);
+    if (c.dotted)
+        click (e.releaseDottedButton);
+    if (c.triplet)
+        click (e.releaseTripletButton);
+    ASSERT_TRUE (e.releaseKnob.snapToNoteGrid);
+    ASSERT_EQ (e.releaseKnob.dottedNotes, c.dotted);
+    ASSERT_EQ (e.releaseKnob.tripletNotes, c.triplet);
+
+    const double beatMs = 60000.0 / c.bpm;
+    const double factor = c.dotted == c.triplet ? 1.0 : (c.dotted ? 1.5 : 2.0 / 3.0);
+    const auto start = centreOf (e.releaseKnob.getBounds());
+
+    f.press (start);
+    float previous = f.value (ids::release);
+    int notesSeen = 0;
+    for (int dy = 2; dy <= 250; dy += 2)
+    {
+        f.drag ({ start.x, start.y - dy });
+        const float now = f.value (ids::release);
+        ASSERT_GE (now, previous) << "at " << dy << " px";
+        if (now > (float) e.releaseKnob.getMinimum())
+        {
+            const double notes = std::log2 (now / (beatMs * factor));
+            EXPECT_NEAR (notes, std::round (notes), 1.0e-3) << now << " ms at " << dy << " px";
+        }
+        notesSeen += now != previous ? 1 : 0;
+        previous = now;
+    }
+    f.release ({ start.x, start.y - 250 });
+    EXPECT_GE (notesSeen, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P (FlagsAndTempi, GridDrag,
+                          ::testing::Values (GridDragCase { "Plain120", 120.0, false, false },
+                                             GridDragCase { "Dotted120", 120.0, true, false },
+                                             GridDragCase { "Triplet120", 120.0, false, true },
+                                             GridDragCase { "Plain90", 90.0, false, false },
+                                             GridDragCase { "Dotted90", 90.0, true, false },
+                                             GridDragCase { "Triplet97", 97.0, false, true }),
+                          [] (const auto& info) { return std::string (info.param.name); });
 } // namespace

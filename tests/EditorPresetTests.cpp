@@ -406,7 +406,7 @@ TEST_F (PresetBar, ABShowsItsRowLabelsTheSlotsAndNamesThemInTheComboBox)
     EXPECT_EQ (editor().abButton.findColour (juce::TextButton::buttonColourId), juce::Colour (0xffdc143c));
     EXPECT_EQ (editor().abButton.findColour (juce::TextButton::buttonOnColourId), juce::Colour (0xffdc143c));
     EXPECT_EQ (editor().abSwapButton.getBounds(), juce::Rectangle<int> (311, 35, 40, 20));
-    EXPECT_EQ (editor().abStatusLabel.getBounds(), juce::Rectangle<int> (356, 35, 50, 20));
+    EXPECT_EQ (editor().abStatusLabel.getBounds(), juce::Rectangle<int> (356, 35, 200, 20));
     EXPECT_EQ (editor().abStatusLabel.getText(), "A: 02 NORMAL KICK");
     EXPECT_EQ (editor().abStatusLabel.findColour (juce::Label::textColourId), juce::Colour (0xff00ff00));
 
@@ -465,5 +465,213 @@ TEST_F (PresetBar, ANewEditorStartsWithTheABRowClosedAndSwapDoesNothingWhileOff)
     click (editor().abButton);
     EXPECT_TRUE (manager->getAbState().isActive);
     EXPECT_EQ (editor().abStatusLabel.getText(), "A: Current State");
+}
+//==============================================================================
+// Loads with the editor open: a preset, an A/B swap or a host state.
+
+enum class Load
+{
+    preset,
+    abSwap,
+    hostState
+};
+
+std::string loadName (Load load)
+{
+    switch (load)
+    {
+        case Load::preset:    return "Preset";
+        case Load::abSwap:    return "ABSwap";
+        case Load::hostState: return "HostState";
+    }
+    return {};
+}
+
+// Makes `inForce` the state a load brings back and `meanwhile` the state it
+// replaces, then loads it the given way.
+struct Loader
+{
+    PresetBar& bar;
+    Load load;
+
+    void run (const std::function<void()>& inForce, const std::function<void()>& meanwhile)
+    {
+        auto& f = *bar.f;
+        switch (load)
+        {
+            case Load::preset:
+                inForce();
+                ASSERT_EQ (bar.manager->savePreset ("Loaded"), PresetManager::saved);
+                meanwhile();
+                ASSERT_TRUE (bar.manager->loadPreset ("Loaded"));
+                break;
+
+            case Load::abSwap:
+                inForce();
+                click (bar.editor().abButton); // slot A holds it
+                click (bar.editor().abSwapButton);
+                meanwhile();
+                click (bar.editor().abSwapButton); // back to A
+                break;
+
+            case Load::hostState:
+            {
+                inForce();
+                juce::MemoryBlock state;
+                f.processor.getStateInformation (state);
+                meanwhile();
+                f.processor.setStateInformation (state.getData(), (int) state.getSize());
+                break;
+            }
+        }
+        dispatchPendingMessages();
+    }
+};
+
+struct WideKnobCase
+{
+    const char* name;
+    const char* extremeID;
+    const char* valueID;
+    float wideValue, narrowValue;
+    juce::Slider& (*knob) (TarnwellCompressorAudioProcessorEditor&);
+};
+
+const WideKnobCase wideKnobCases[] = {
+    { "Force", ids::forceExtreme, ids::forceMultiplier, 200.0f, 50.0f,
+      [] (TarnwellCompressorAudioProcessorEditor& e) -> juce::Slider& { return e.forceMultiplierKnob; } },
+    { "Damping", ids::dampingExtreme, ids::damping, 20000.0f, 5000.0f,
+      [] (TarnwellCompressorAudioProcessorEditor& e) -> juce::Slider& { return e.dampingKnob; } },
+    { "Range", ids::rangeExtreme, ids::range, 65.0f, 20.0f,
+      [] (TarnwellCompressorAudioProcessorEditor& e) -> juce::Slider& { return e.rangeKnob; } },
+};
+
+class KnobAfterLoad : public PresetBar, public ::testing::WithParamInterface<std::tuple<WideKnobCase, Load>>
+{
+};
+
+// The values arrive before their extreme switches, which widen the knobs.
+TEST_P (KnobAfterLoad, ShowsTheValueInForceBeyondTheNarrowRange)
+{
+    const auto& [c, load] = GetParam();
+    auto& knob = c.knob (editor());
+
+    Loader { *this, load }.run (
+        [&]
+        {
+            f->set (c.extremeID, 1.0f);
+            f->set (c.valueID, c.wideValue);
+        },
+        [&]
+        {
+            f->set (c.extremeID, 0.0f);
+            f->set (c.valueID, c.narrowValue);
+            ASSERT_NEAR (knob.getValue(), c.narrowValue, 0.01);
+        });
+
+    ASSERT_EQ (f->value (c.extremeID), 1.0f);
+    ASSERT_NEAR (f->value (c.valueID), c.wideValue, 0.01f);
+    EXPECT_NEAR (knob.getValue(), c.wideValue, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P (KnobsAndLoads, KnobAfterLoad,
+                          ::testing::Combine (::testing::ValuesIn (wideKnobCases),
+                                              ::testing::Values (Load::preset, Load::abSwap, Load::hostState)),
+                          [] (const auto& info)
+                          { return std::get<0> (info.param).name + loadName (std::get<1> (info.param)); });
+
+TEST_F (PresetBar, FactoryPresetWithExtremeForceAndDampingShowsThemOnItsKnobs)
+{
+    ASSERT_TRUE (manager->loadPreset ("16 EX TRIGGER BLEND ADV"));
+    dispatchPendingMessages();
+    ASSERT_TRUE (editor().forceExtremeButton.lit);
+    ASSERT_TRUE (editor().dampingExtremeButton.lit);
+    EXPECT_NEAR (editor().forceMultiplierKnob.getValue(), 200.0, 0.01);
+    EXPECT_NEAR (editor().dampingKnob.getValue(), 20000.0, 0.1);
+}
+
+class LoadDuringThresholdRun : public PresetBar, public ::testing::WithParamInterface<Load>
+{
+};
+
+// The run's cancellation must not put back what it saved at its start.
+TEST_P (LoadDuringThresholdRun, KeepsTheLoadedThresholdAndMakeup)
+{
+    Loader { *this, GetParam() }.run (
+        [&]
+        {
+            f->set (ids::threshold, -25.0f);
+            f->set (ids::makeupGain, 4.0f);
+        },
+        [&]
+        {
+            f->set (ids::threshold, -10.0f);
+            f->set (ids::makeupGain, 0.0f);
+            f->set (ids::autoThreshold, 1.0f);
+            ASSERT_TRUE (f->processor.autoThresholdActive);
+        });
+
+    ASSERT_EQ (f->value (ids::autoThreshold), 0.0f);
+    EXPECT_FALSE (f->processor.autoThresholdActive);
+    EXPECT_NEAR (f->value (ids::threshold), -25.0f, 0.01f);
+    EXPECT_NEAR (f->value (ids::makeupGain), 4.0f, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Loads, LoadDuringThresholdRun,
+                          ::testing::Values (Load::preset, Load::abSwap, Load::hostState),
+                          [] (const auto& info) { return loadName (info.param); });
+
+TEST_F (PresetBar, PresetNameOfAHostStateReachesTheBarOfAnEditorOpenedAfterwards)
+{
+    ASSERT_TRUE (manager->loadPreset ("05 NORMAL SNARE"));
+    juce::MemoryBlock state;
+    f->processor.getStateInformation (state);
+
+    f->closeEditor();
+    manager->loadPreset ("02 NORMAL KICK");
+    f->processor.setStateInformation (state.getData(), (int) state.getSize());
+    f->openEditor();
+    f->editor->timerCallback();
+
+    EXPECT_EQ (manager->currentPresetName, "05 NORMAL SNARE");
+    EXPECT_EQ (combo().getText(), "05 NORMAL SNARE");
+}
+
+TEST_F (PresetBar, PresetNameOfAHostStateReachesTheBarOfAnOpenEditor)
+{
+    ASSERT_TRUE (manager->loadPreset ("05 NORMAL SNARE"));
+    juce::MemoryBlock state;
+    f->processor.getStateInformation (state);
+
+    manager->loadPreset ("02 NORMAL KICK");
+    f->processor.setStateInformation (state.getData(), (int) state.getSize());
+    f->editor->timerCallback();
+
+    EXPECT_EQ (combo().getText(), "05 NORMAL SNARE");
+}
+TEST_F (PresetBar, ABStatusIsShownWholeAndClearOfTheSubtitle)
+{
+    click (editor().abButton);
+    auto& status = editor().abStatusLabel;
+    ASSERT_EQ (status.getText(), "A: Current State");
+
+    const auto border = status.getBorderSize();
+    EXPECT_LE (status.getFont().getStringWidthFloat (status.getText()),
+               (float) (status.getWidth() - border.getLeftAndRight()));
+
+    // The editor's own drawing (the red subtitle) leaves the label's place alone.
+    juce::Image picture (juce::Image::ARGB, editor().getWidth(), editor().getHeight(), true);
+    {
+        juce::Graphics g (picture);
+        editor().paint (g);
+    }
+    const auto area = status.getBounds();
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto c = picture.getPixelAt (x, y);
+            ASSERT_FALSE (c.getRed() > 120 && c.getRed() > 2 * c.getGreen() && c.getRed() > 2 * c.getBlue())
+                << x << ", " << y;
+        }
 }
 } // namespace

@@ -112,7 +112,7 @@ const BoundsCase layoutTable[] = {
     { "mixLabel", componentBounds (&Editor::mixLabel), r (747, 683, 60, 14), r (1197, 1043, 60, 14) },
     { "outputGainKnob", componentBounds (&Editor::outputGainKnob), r (825, 610, 60, 70), r (1275, 970, 60, 70) },
     { "releaseModeButton", componentBounds (&Editor::releaseModeButton), r (104, 698, 38, 14), r (104, 1058, 38, 14) },
-    { "bpmSyncScrewButton", componentBounds (&Editor::bpmSyncScrewButton), r (860, 672, 40, 40), r (1310, 1032, 40, 40) },
+    { "bpmSyncScrewButton", componentBounds (&Editor::bpmSyncScrewButton), r (877, 697, 23, 23), r (1327, 1057, 23, 23) },
     { "outputReadoutLabel", componentBounds (&Editor::outputReadoutLabel), r (848, 482, 48, 16), r (1298, 842, 48, 16) },
     { "autoThresholdButton", componentBounds (&Editor::autoThresholdButton), r (109, 482, 38, 17), r (109, 842, 38, 17) },
     { "presetComboBox", componentBounds (&Editor::presetComboBox), r (70, 5, 165, 20), r (70, 5, 165, 20) },
@@ -141,7 +141,7 @@ TEST (EditorLayout, ABExtrasAreLaidOutOnlyInABMode)
     f.editor->abModeActive = true;
     f.editor->resized();
     EXPECT_EQ (f.editor->abSwapButton.getBounds(), r (311, 35, 40, 20));
-    EXPECT_EQ (f.editor->abStatusLabel.getBounds(), r (356, 35, 50, 20));
+    EXPECT_EQ (f.editor->abStatusLabel.getBounds(), r (356, 35, 200, 20));
 }
 
 //==============================================================================
@@ -449,7 +449,7 @@ TEST (OversamplingToggle, SwitchesBetweenOffAnd8x)
     EXPECT_EQ (choice->getCurrentChoiceName(), "8x");
     click (f.editor->oversamplingButton);
     EXPECT_EQ (choice->getCurrentChoiceName(), "Off");
-    EXPECT_EQ (f.editor->oversamplingLabel.getText(), "OVERSAMP 4x");
+    EXPECT_EQ (f.editor->oversamplingLabel.getText(), "OVERSAMP 8x");
 }
 
 struct OversamplingOpenCase
@@ -485,13 +485,15 @@ bool variantButtonsVisible (Editor& e)
     return true;
 }
 
-TEST (NoteGrid, DottedAndTripletButtonsFollowItOnlyAfterItsFirstChange)
+TEST (NoteGrid, DottedAndTripletButtonsShowOnlyWhileItIsOn)
 {
     EditorFixture f;
     f.set (ids::noteGrid, 0.0f);
     f.reopenEditor();
     auto& e = *f.editor;
-    EXPECT_TRUE (variantButtonsVisible (e)); // shown until the grid next changes
+    // They do nothing while the grid is off, so they are not shown.
+    EXPECT_FALSE (e.attackDottedButton.isVisible());
+    EXPECT_FALSE (e.releaseTripletButton.isVisible());
     EXPECT_FALSE (e.noteGridButton.getToggleState());
     EXPECT_FALSE (e.attackKnob.snapToNoteGrid);
 
@@ -520,8 +522,8 @@ TEST (NoteGrid, DottedButtonSetsTheFlagAndReSnapsItsKnob)
     EXPECT_TRUE (e.releaseDotted);
     EXPECT_TRUE (e.releaseKnob.dottedNotes);
     EXPECT_FALSE (e.attackKnob.dottedNotes);
-    // 260 ms is nearest to half a beat (250 ms), which dotted makes 375 ms.
-    EXPECT_NEAR (f.value (ids::release), 375.0f, 0.01f);
+    // Of the dotted notes, a dotted quarter beat (187.5 ms) is nearest to 260 ms.
+    EXPECT_NEAR (f.value (ids::release), 187.5f, 0.01f);
 }
 
 TEST (NoteGrid, KnobsTakeTheTempoInUse)
@@ -611,5 +613,148 @@ TEST (EditorConstruction, ForceAndDampingCaptionsAreNeverVisible)
     EXPECT_FALSE (f.editor->forceMultiplierLabel.isShowing());
     EXPECT_TRUE (f.editor->forceMultiplierLabel.getBounds().isEmpty());
     EXPECT_TRUE (f.editor->dampingLabel.getBounds().isEmpty());
+}
+//==============================================================================
+// Sizes a host hands the editor without asking.
+
+class HostGivenSize : public ::testing::TestWithParam<ResizeCase> {};
+
+TEST_P (HostGivenSize, StaysWithinTheLimitsAtFiveToFour)
+{
+    EditorFixture f;
+    const auto c = GetParam();
+    f.editor->setSize (c.requestedWidth, c.requestedHeight);
+    EXPECT_EQ (f.editor->getWidth(), c.expectedWidth);
+    EXPECT_EQ (f.editor->getHeight(), c.expectedHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P (Sizes, HostGivenSize,
+                          ::testing::Values (ResizeCase { 1000, 800, 1000, 800 },
+                                             ResizeCase { 2000, 1600, 1350, 1080 },
+                                             ResizeCase { 400, 320, 900, 720 },
+                                             ResizeCase { 1350, 720, 1350, 1080 },
+                                             ResizeCase { 900, 1080, 1350, 1080 }));
+
+//==============================================================================
+// Controls that follow their parameters whoever changes them.
+
+TEST (OversamplingToggle, FollowsTheParameterWhateverChangesIt)
+{
+    EditorFixture f;
+    auto& toggle = f.editor->oversamplingButton;
+    ASSERT_FALSE (toggle.getToggleState());
+
+    f.set (ids::oversampling, 2.0f); // host automation
+    EXPECT_TRUE (toggle.getToggleState());
+    f.set (ids::oversampling, 1.0f);
+    EXPECT_FALSE (toggle.getToggleState());
+
+    f.set (ids::oversampling, 2.0f);
+    juce::MemoryBlock state;
+    f.processor.getStateInformation (state);
+    f.set (ids::oversampling, 0.0f);
+    ASSERT_FALSE (toggle.getToggleState());
+    f.processor.setStateInformation (state.getData(), (int) state.getSize());
+    test::dispatchPendingMessages();
+    EXPECT_TRUE (toggle.getToggleState());
+}
+
+TEST (OversamplingToggle, ItsLabelNamesTheChoiceTheHostShowsWhenItIsOn)
+{
+    EditorFixture f;
+    auto* choice = dynamic_cast<juce::AudioParameterChoice*> (f.processor.parameters.getParameter (ids::oversampling));
+    ASSERT_NE (choice, nullptr);
+
+    click (f.editor->oversamplingButton);
+    ASSERT_TRUE (f.editor->oversamplingButton.getToggleState());
+    EXPECT_TRUE (f.editor->oversamplingLabel.getText().endsWith (" " + choice->getCurrentChoiceName()))
+        << f.editor->oversamplingLabel.getText();
+}
+
+TEST (Tooltips, TheEditorOwnsAWindowThatShowsThem)
+{
+    EditorFixture f;
+    ASSERT_TRUE (f.editor->abButton.getTooltip().isNotEmpty());
+    int tooltipWindows = 0;
+    for (auto* child : f.editor->getChildren())
+        tooltipWindows += dynamic_cast<juce::TooltipWindow*> (child) != nullptr ? 1 : 0;
+    EXPECT_EQ (tooltipWindows, 1);
+}
+
+//==============================================================================
+// D and T on a time knob at its minimum.
+
+struct MinimumKnobCase
+{
+    const char* name;
+    const char* parameterID;
+    CustomSlider& (*knob) (Editor&);
+    juce::TextButton& (*dotted) (Editor&);
+    juce::TextButton& (*triplet) (Editor&);
+};
+
+class VariantAtMinimum : public ::testing::TestWithParam<MinimumKnobCase> {};
+
+// The grid counts a time knob at its minimum as off; D and T keep it there.
+TEST_P (VariantAtMinimum, LeavesTheKnobAtItsMinimum)
+{
+    EditorFixture f;
+    const auto& c = GetParam();
+    auto& knob = c.knob (*f.editor);
+    f.processor.savedBPM = 120.0;
+    f.set (ids::noteGrid, 1.0f);
+    ASSERT_TRUE (knob.snapToNoteGrid);
+    knob.setValue (knob.getMinimum(), juce::sendNotificationSync);
+    const float minimum = f.value (c.parameterID);
+
+    for (auto* button : { &c.dotted (*f.editor), &c.dotted (*f.editor), &c.triplet (*f.editor) })
+    {
+        click (*button);
+        EXPECT_EQ (knob.getValue(), knob.getMinimum());
+        EXPECT_FLOAT_EQ (f.value (c.parameterID), minimum);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Knobs, VariantAtMinimum,
+    ::testing::Values (
+        MinimumKnobCase { "Attack", ids::attack, [] (Editor& e) -> CustomSlider& { return e.attackKnob; },
+                          [] (Editor& e) -> juce::TextButton& { return e.attackDottedButton; },
+                          [] (Editor& e) -> juce::TextButton& { return e.attackTripletButton; } },
+        MinimumKnobCase { "Hold", ids::hold, [] (Editor& e) -> CustomSlider& { return e.holdKnob; },
+                          [] (Editor& e) -> juce::TextButton& { return e.holdDottedButton; },
+                          [] (Editor& e) -> juce::TextButton& { return e.holdTripletButton; } },
+        MinimumKnobCase { "Release", ids::release, [] (Editor& e) -> CustomSlider& { return e.releaseKnob; },
+                          [] (Editor& e) -> juce::TextButton& { return e.releaseDottedButton; },
+                          [] (Editor& e) -> juce::TextButton& { return e.releaseTripletButton; } }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+//==============================================================================
+// The SYNC button while tempo sync disables it.
+
+juce::Image snapshotOf (juce::Component& c) { return c.createComponentSnapshot (c.getLocalBounds()); }
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
+
+TEST (TempoModeButton, LooksDisabledWhileTempoSyncDisablesIt)
+{
+    EditorFixture f;
+    auto& button = f.editor->bpmModeButton;
+    f.editor->timerCallback();
+    ASSERT_TRUE (button.isEnabled());
+    const auto enabled = snapshotOf (button);
+
+    f.set (ids::bpmSync, 1.0f);
+    f.editor->timerCallback();
+    ASSERT_FALSE (button.isEnabled());
+    ASSERT_EQ (button.getButtonText(), "SYNC");
+    EXPECT_FALSE (samePixels (snapshotOf (button), enabled));
 }
 } // namespace

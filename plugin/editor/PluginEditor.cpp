@@ -61,7 +61,7 @@ const std::array<const char*, TarnwellCompressorAudioProcessorEditor::numListene
     TarnwellCompressorAudioProcessorEditor::listenedParameterIDs { ids::noteGrid,       ids::holdBypass,
                                                                     ids::releaseMode,    ids::rangeExtreme,
                                                                     ids::forceExtreme,   ids::dampingExtreme,
-                                                                    ids::bpmSync };
+                                                                    ids::bpmSync,        ids::oversampling };
 
 //==============================================================================
 TarnwellCompressorAudioProcessorEditor::TarnwellCompressorAudioProcessorEditor (TarnwellCompressorAudioProcessor& p)
@@ -76,6 +76,7 @@ TarnwellCompressorAudioProcessorEditor::TarnwellCompressorAudioProcessorEditor (
     setupSquareToggle (bypassButton, bypassLabel, "BYPASS", "BYPASS");
     setupExtremeButtons();
     setupNoteGridButton();
+    showNoteVariantButtons();
 
     bpmSyncScrewButton.onClick = [this] { switchTempoSync(); };
     addAndMakeVisible (bpmSyncScrewButton);
@@ -505,10 +506,14 @@ void TarnwellCompressorAudioProcessorEditor::setupOversamplingButton()
     oversamplingButton.setClickingTogglesState (true);
     oversamplingButton.setLookAndFeel (&toggleButtonLookAndFeel);
     oversamplingButton.onClick = [this] { switchOversampling(); };
-    oversamplingButton.setToggleState (normalisedValue (ids::oversampling) > 0.5f, juce::dontSendNotification);
+    updateOversamplingButton();
     addAndMakeVisible (oversamplingButton);
 
-    oversamplingLabel.setText ("OVERSAMP 4x", juce::dontSendNotification);
+    // Named after the choice the toggle switches to, as the host names it.
+    juce::String caption ("OVERSAMP");
+    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (audioProcessor.parameters.getParameter (ids::oversampling)))
+        caption << " " << choice->choices[choice->choices.size() - 1];
+    oversamplingLabel.setText (caption, juce::dontSendNotification);
     oversamplingLabel.setFont (plainFont (toggleCaptionFontHeight));
     oversamplingLabel.setColour (juce::Label::textColourId, juce::Colours::white);
     addAndMakeVisible (oversamplingLabel);

@@ -65,6 +65,7 @@ public:
     void updateDampingExtremeButton();
     void updateForceModeButton();
     void updateBpmSyncModeButton();
+    void updateOversamplingButton();
 
     // Hands the note-grid switch, the tempo and the dotted/triplet flags to
     // the three time knobs; never moves a knob by itself.
@@ -150,8 +151,16 @@ public:
     float currentInputLevelDb() const;
     float currentGainReductionDb() const;
 
+    // Whether the processor has been handed blocks lately; notes the newest
+    // count once per tick.
+    bool noteWhetherAudioArrives();
+
     // The display panel rectangle paint() hands to drawWaveform.
     juce::Rectangle<float> displayPanelArea() const;
+    // Where the display draws the threshold line for `thresholdDb`, and the
+    // threshold whose line lies at `y`, in editor coordinates.
+    float thresholdLineY (float thresholdDb) const;
+    float thresholdAtLineY (float y) const;
     // What the tick repaints: the meters and the display (and the strip
     // below it that unclamped curves may reach).
     juce::Rectangle<int> liveRegion() const;
@@ -162,6 +171,10 @@ public:
     float meterGainReduction = 0.0f;
     float meterInputDb = -80.0f;
     bool meterActive = false;
+    // Longer than any host's block, so that audio between two blocks still counts as passing.
+    static constexpr double audioGapToleranceMs = 250.0;
+    juce::uint32 processedBlocksSeen = 0;
+    double msWithoutBlocks = audioGapToleranceMs;
     float grPeak = 0.0f;
     int grPeakHoldTicks = 0;
     bool inputHoldActive = false;
@@ -180,8 +193,10 @@ public:
     std::vector<float> frozenInputHistory, frozenGainReductionHistory;
     juce::Image waveformImage;
     juce::Rectangle<float> waveformImageArea;
-    // One fully covered column pair of each kind of bar, copied into the graph.
+    // One fully covered column pair of each kind of bar, copied into the graph,
+    // and whether its background has scan lines and their glowing colours.
     juce::Image waveformBarStrip;
+    bool waveformBarStripScanLines = false, waveformBarStripGlow = false;
 
     // Click areas of the display's switches, in editor coordinates; each
     // drawWaveform call stores them. The wear switch's area never moves.
@@ -222,7 +237,7 @@ private:
     using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
 
     // The parameters whose changes the editor reacts to, in registration order.
-    static constexpr int numListenedParameters = 7;
+    static constexpr int numListenedParameters = 8;
     static const std::array<const char*, numListenedParameters> listenedParameterIDs;
 
     // Reactions to parameter changes made off the message thread: the calling
@@ -237,6 +252,8 @@ private:
         void post (int index, float value) noexcept;
         void cancel (int index) noexcept;
         void deliver();
+        // Polls less often in eco mode, like the refresh tick.
+        void pollForEcoMode (bool eco);
 
     private:
         void timerCallback() override { deliver(); }
@@ -257,6 +274,7 @@ private:
     void setupSquareToggle (juce::TextButton&, juce::Label&, const juce::String& text, const juce::String& caption);
     void setupExtremeButtons();
     void setupNoteGridButton();
+    void showNoteVariantButtons();
     void setupTempoSyncButtons();
     void setupAutoButtons();
     void createAttachments();
@@ -274,7 +292,7 @@ private:
     void handOverPendingPresetName();
     void showOutputClip();
     void showReadouts (float inputDb, float gainReductionDb);
-    void advanceMeters (float inputDb, float gainReductionDb);
+    void advanceMeters (float inputDb, float gainReductionDb, bool audioArrives);
     void advanceGainReductionPeak (bool mayRise);
     void showTempoTimes();
     void checkPhysicsControlsNow();
@@ -284,20 +302,23 @@ private:
     void showKneeGlow();
     void pulseAutoThresholdButtons();
     void showLookahead();
-    void copyWaveformSnapshot();
+    void copyWaveformSnapshot (bool audioArrives);
     bool parameterIsOn (const char* parameterID, bool strictlyAboveHalf) const;
     float thresholdShown() const;
     void paintPanels (juce::Graphics&);
     void paintLiveDisplays (juce::Graphics&);
+    // Everything a meter in `bounds` may draw on: its glow, its caption below
+    // and its marker at `markerY`.
+    static juce::Rectangle<int> meterReach (juce::Rectangle<float> bounds, float markerY);
     void paintWear (juce::Graphics&);
     bool firstTickDone = false;
 
     // The panels under the live displays (body, header, titles, logo, display
-    // panel with grid and scan lines) as last drawn, and what they showed.
+    // panel) as last drawn, and what they showed.
     struct PanelLook
     {
         int width = 0, height = 0;
-        bool eco = false, glow = false, textured = false;
+        bool textured = false;
         bool operator== (const PanelLook&) const;
     };
     juce::Image panelCache;
@@ -320,6 +341,7 @@ private:
     // ---- end of preset bar, A/B, note value pop-up, surface mouse ----
 
     // Layout steps.
+    bool keepWithinSizeLimits();
     void layOutHeader();
     void layOutMiddleBand();
     void layOutKnobRow();
@@ -377,6 +399,8 @@ private:
     MetallicLabelLookAndFeel metallicLabelLookAndFeel;
 
     PendingParameterReactions pendingReactions { *this };
+
+    juce::TooltipWindow tooltipWindow { this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarnwellCompressorAudioProcessorEditor)
 };

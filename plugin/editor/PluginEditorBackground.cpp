@@ -3,6 +3,7 @@
 // lines, the display and meters, captions, the fallback sheen for missing
 // textures and the optional wear marks around the most used controls.
 #include "PluginEditor.h"
+#include "TarnwellVersion.h"
 
 #include <tuple>
 
@@ -23,8 +24,10 @@ constexpr int panelBottomSheenHeight = 40;
 constexpr int headerSheenHeight = 35;
 
 constexpr float titleFontHeight = 16.0f;
-constexpr int titleHeight = 30;
+constexpr int titleHeight = 24;
 constexpr float subtitleFontHeight = 10.0f;
+// Between the title and the second header row, where the A/B status may stand.
+constexpr int subtitleHeight = 11;
 constexpr juce::uint32 subtitleColour = 0xffdc143c;
 constexpr float logoScale = 1.2f;
 constexpr int logoRise = 220;
@@ -32,17 +35,6 @@ constexpr int logoRise = 220;
 constexpr float displayPanelCorner = 8.0f;
 constexpr juce::uint32 displayPanelTop = 0xff252535;
 constexpr juce::uint32 displayPanelBottom = 0xff1a1a2a;
-constexpr juce::uint32 gridColour = 0xff404040;
-constexpr int horizontalGridDivisions = 10;
-constexpr int verticalGridDivisions = 6;
-
-constexpr int scanLineSpacing = 4;
-struct ScanLineColours
-{
-    juce::uint32 line, companion;
-};
-constexpr ScanLineColours glowingScanLines { 0xcc1a4a7a, 0x804080c0 };
-constexpr ScanLineColours plainScanLines { 0x99000000, 0x26ffffff };
 
 constexpr float captionFontHeight = 8.0f;
 constexpr juce::uint32 captionColour = 0xffc0d8f0;
@@ -261,7 +253,7 @@ void TarnwellCompressorAudioProcessorEditor::paintPanels (juce::Graphics& g)
 
     g.setColour (juce::Colour (subtitleColour));
     g.setFont (juce::Font (subtitleFontHeight, juce::Font::plain));
-    g.drawText ("Compression with F=ma Physics Model", 0, titleHeight, w, hh - titleHeight,
+    g.drawText ("Compression with F=ma Physics Model", 0, titleHeight, w, std::min (subtitleHeight, hh - titleHeight),
                 juce::Justification::centred);
 
     if (logoImage.isValid())
@@ -272,42 +264,16 @@ void TarnwellCompressorAudioProcessorEditor::paintPanels (juce::Graphics& g)
                          { (w - logoW) / 2, h + (bottomPanelHeight - logoH) / 2 - logoRise, logoW, logoH });
     }
 
-    // Display panel, grid and scan lines.
+    // The display panel; the display draws its grid and scan lines itself.
     const auto panel = displayPanelArea();
-    const float px = panel.getX(), py = panel.getY(), pw = panel.getWidth(), ph = panel.getHeight();
-    g.setGradientFill (juce::ColourGradient (juce::Colour (displayPanelTop), 0.0f, py, juce::Colour (displayPanelBottom),
-                                             0.0f, py + ph, false));
+    g.setGradientFill (juce::ColourGradient (juce::Colour (displayPanelTop), 0.0f, panel.getY(),
+                                             juce::Colour (displayPanelBottom), 0.0f, panel.getBottom(), false));
     g.fillRoundedRectangle (panel, displayPanelCorner);
-
-    g.setColour (juce::Colour (gridColour));
-    for (int k = 0; k <= horizontalGridDivisions; ++k)
-    {
-        const float y = py + (float) k * ph / (float) horizontalGridDivisions;
-        g.drawLine (px, y, px + pw, y, 0.5f);
-    }
-    for (int k = 1; k < verticalGridDivisions; ++k)
-    {
-        const float x = px + (float) k * pw / (float) verticalGridDivisions;
-        g.drawLine (x, py, x, py + ph, 0.3f);
-    }
-
-    if (! audioProcessor.ecoMode)
-    {
-        const auto& colours = audioProcessor.glowEnabled ? glowingScanLines : plainScanLines;
-        for (int y = (int) py; y < (int) (py + ph); y += scanLineSpacing)
-        {
-            g.setColour (juce::Colour (colours.line));
-            g.drawLine (px, (float) y, px + pw, (float) y, 1.5f);
-            g.setColour (juce::Colour (colours.companion));
-            g.drawLine (px, (float) y + 1.0f, px + pw, (float) y + 1.0f, 1.0f);
-        }
-    }
 }
 
 bool TarnwellCompressorAudioProcessorEditor::PanelLook::operator== (const PanelLook& other) const
 {
-    return std::tie (width, height, eco, glow, textured)
-           == std::tie (other.width, other.height, other.eco, other.glow, other.textured);
+    return std::tie (width, height, textured) == std::tie (other.width, other.height, other.textured);
 }
 
 void TarnwellCompressorAudioProcessorEditor::paint (juce::Graphics& g)
@@ -317,7 +283,7 @@ void TarnwellCompressorAudioProcessorEditor::paint (juce::Graphics& g)
 
     // The panels change only with the size and a few switches, so an unscaled
     // paint takes them from the last drawing (they are opaque: same pixels).
-    const PanelLook look { w, h, audioProcessor.ecoMode, audioProcessor.glowEnabled, panelImagesLoaded };
+    const PanelLook look { w, h, panelImagesLoaded };
     if (g.getInternalContext().getPhysicalPixelScaleFactor() != 1.0f)
     {
         paintPanels (g);
@@ -356,7 +322,8 @@ void TarnwellCompressorAudioProcessorEditor::paint (juce::Graphics& g)
 
     g.setColour (juce::Colours::grey.withAlpha (versionAlpha));
     g.setFont (juce::Font (versionFontHeight, juce::Font::plain));
-    g.drawText ("Tarnwell Compressor v3.4.0", w - 150, h - 16, 140, 15, juce::Justification::centred);
+    g.drawText (juce::String ("Tarnwell Compressor v") + TarnwellVersion::number, w - 150, h - 16, 140, 15,
+                juce::Justification::centred);
 
     if (! panelImagesLoaded)
     {

@@ -179,6 +179,10 @@ void TarnwellCompressorAudioProcessorEditor::showTempoMode()
 
 void TarnwellCompressorAudioProcessorEditor::commitManualTempo (bool giveAwayFocus)
 {
+    // Read-only, the field shows the host's tempo, which is nobody's typing.
+    if (bpmTextEditor.isReadOnly())
+        return;
+
     const double bpm = juce::jlimit (minimumManualBPM, maximumManualBPM,
                                      (double) bpmTextEditor.getText().getIntValue());
     audioProcessor.manualBPM = bpm;
@@ -286,6 +290,11 @@ void TarnwellCompressorAudioProcessorEditor::applyExtremeRange (LabelToggleButto
         if (auto* parameter = audioProcessor.parameters.getParameter (valueID))
             if (rawValue (valueID, 0.0f) > (float) narrow.getEnd())
                 parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) narrow.getEnd()));
+
+    // A value that arrived before its switch was clamped by the narrower
+    // range, so the knob takes the parameter's value again (without writing it).
+    if (audioProcessor.parameters.getRawParameterValue (valueID) != nullptr)
+        knob.setValue (rawValue (valueID, 0.0f), juce::dontSendNotification);
 }
 
 void TarnwellCompressorAudioProcessorEditor::updateRangeExtremeButton()
@@ -304,6 +313,12 @@ void TarnwellCompressorAudioProcessorEditor::updateDampingExtremeButton()
 {
     applyExtremeRange (dampingExtremeButton, dampingKnob, ids::dampingExtreme, ids::damping, narrowDamping,
                        wideDamping, dampingInterval);
+}
+
+// Lit only at the last choice, which is what the toggle switches to.
+void TarnwellCompressorAudioProcessorEditor::updateOversamplingButton()
+{
+    oversamplingButton.setToggleState (normalisedValue (ids::oversampling) > 0.5f, juce::dontSendNotification);
 }
 
 void TarnwellCompressorAudioProcessorEditor::updateForceModeButton()

@@ -24,6 +24,23 @@ constexpr float baselineInset = 2.0f;
 
 constexpr juce::uint32 displayBackground = 0xff1e1e1e;
 constexpr juce::uint32 centreLine = 0xff404040;
+
+constexpr juce::uint32 gridColour = 0xff404040;
+constexpr int horizontalGridDivisions = 10;
+constexpr int verticalGridDivisions = 6;
+
+// Scan lines, which eco mode leaves out and GLOW recolours.
+constexpr int scanLineSpacing = 4;
+struct ScanLineColours
+{
+    juce::uint32 line, companion;
+};
+constexpr ScanLineColours glowingScanLines { 0xcc1a4a7a, 0x804080c0 };
+constexpr ScanLineColours plainScanLines { 0x99000000, 0x26ffffff };
+
+// A dark plate behind the display's own texts, so they read over bright bars.
+constexpr juce::uint32 textPlate = 0xcc141414;
+constexpr float textPlateCorner = 2.0f;
 constexpr juce::uint8 barOverThresholdAlpha = 0xe6;
 constexpr juce::uint32 barAudible = 0xccdc143c;
 constexpr juce::uint32 barQuiet = 0x66dc143c;
@@ -125,27 +142,62 @@ const std::array<BarStyle, 3>& barStyles()
     return styles;
 }
 
+// What the background under the bars shows besides its colour and centre line.
+struct BackgroundDecor
+{
+    bool scanLines, glow;
+};
+
 // Bars stand on every second pixel column and are at most 2 pixels thick,
 // so no two share a pixel, and every column lies on the same background (the
-// panel colour and the centre line). So the rows a bar covers fully are the
+// panel colour, the horizontal grid, the scan lines and the centre line). So the rows a bar covers fully are the
 // same pixels in every column of its kind: they are drawn once into a strip,
 // two columns per kind, and copied. Only each bar's partly covered top row,
 // and the bars the image's edges cut, are rasterised, all of a kind in one path.
 constexpr int stripColumnsPerKind = 2;
 
-void drawBarGraphBackground (juce::Graphics& g, int w, int h)
+// Horizontal lines only, so that every column is alike.
+void drawBarGraphBackground (juce::Graphics& g, int w, int h, BackgroundDecor decor)
 {
+    const float fw = (float) w, fh = (float) h;
     g.fillAll (juce::Colour (displayBackground));
+
+    g.setColour (juce::Colour (gridColour));
+    for (int k = 0; k <= horizontalGridDivisions; ++k)
+        g.fillRect (0.0f, (float) k * fh / (float) horizontalGridDivisions - 0.25f, fw, 0.5f);
+
+    if (decor.scanLines)
+    {
+        const auto& colours = decor.glow ? glowingScanLines : plainScanLines;
+        for (int y = 0; y < h; y += scanLineSpacing)
+        {
+            g.setColour (juce::Colour (colours.line));
+            g.fillRect (0.0f, (float) y - 0.75f, fw, 1.5f);
+            g.setColour (juce::Colour (colours.companion));
+            g.fillRect (0.0f, (float) y + 0.5f, fw, 1.0f);
+        }
+    }
+
     g.setColour (juce::Colour (centreLine));
-    g.drawLine (0.0f, (float) h / 2.0f, (float) w, (float) h / 2.0f, 0.5f);
+    g.drawLine (0.0f, fh / 2.0f, fw, fh / 2.0f, 0.5f);
 }
 
-juce::Image makeBarStrip (int h)
+void drawVerticalGrid (juce::Graphics& g, juce::Rectangle<float> area)
+{
+    g.setColour (juce::Colour (gridColour));
+    for (int k = 1; k < verticalGridDivisions; ++k)
+    {
+        const float x = area.getX() + (float) k * area.getWidth() / (float) verticalGridDivisions;
+        g.drawLine (x, area.getY(), x, area.getBottom(), 0.3f);
+    }
+}
+
+juce::Image makeBarStrip (int h, BackgroundDecor decor)
 {
     const int w = stripColumnsPerKind * (int) barStyles().size();
     juce::Image strip (juce::Image::ARGB, w, h, true);
     juce::Graphics sg (strip);
-    drawBarGraphBackground (sg, w, h);
+    drawBarGraphBackground (sg, w, h, decor);
 
     const float baseline = (float) h - baselineInset;
     for (size_t kind = 0; kind < barStyles().size(); ++kind)
@@ -157,23 +209,18 @@ juce::Image makeBarStrip (int h)
     return strip;
 }
 
-void drawBarGraph (juce::Image& image, juce::Image& strip, const std::vector<float>& input, float threshold)
+// `strip` must have been made by makeBarStrip for this height and decor.
+void drawBarGraph (juce::Image& image, const juce::Image& strip, const std::vector<float>& input, float threshold,
+                   BackgroundDecor decor)
 {
     const int w = image.getWidth(), h = image.getHeight();
     const int entries = (int) input.size();
 
     juce::Graphics ig (image);
+    drawBarGraphBackground (ig, w, h, decor);
 
     if (entries == 0)
-    {
-        ig.fillAll (juce::Colour (displayBackground));
         return;
-    }
-
-    drawBarGraphBackground (ig, w, h);
-
-    if (strip.getHeight() != h)
-        strip = makeBarStrip (h);
 
     const juce::Image::BitmapData source (strip, juce::Image::BitmapData::readOnly);
     juce::Image::BitmapData target (image, juce::Image::BitmapData::readWrite);
@@ -387,6 +434,8 @@ void drawTransferCurve (juce::Graphics& g, juce::Rectangle<float> area, float t,
 void drawCurveLabel (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> box, juce::Colour colour,
                      bool underlined, juce::Line<float> underline)
 {
+    g.setColour (juce::Colour (textPlate));
+    g.fillRoundedRectangle (box.toFloat(), textPlateCorner);
     g.setColour (colour);
     g.drawText (text, box, juce::Justification::centredRight);
     if (underlined)
@@ -399,6 +448,8 @@ void drawToggle (juce::Graphics& g, juce::Rectangle<int> area, const juce::Strin
                  const ToggleColours& colours)
 {
     const auto box = area.toFloat();
+    g.setColour (juce::Colour (textPlate));
+    g.fillRoundedRectangle (box, textPlateCorner);
     g.setColour (juce::Colour (on ? colours.on : colours.off));
     g.drawText (text, area, juce::Justification::centred);
     g.setColour (juce::Colour (colours.outline));
@@ -413,6 +464,21 @@ void drawToggle (juce::Graphics& g, juce::Rectangle<int> area, const juce::Strin
 } // namespace
 
 //==============================================================================
+float TarnwellCompressorAudioProcessorEditor::thresholdLineY (float thresholdDb) const
+{
+    const auto panel = displayPanelArea();
+    const float level = juce::jlimit (0.0f, 1.0f, (thresholdDb - displayFloorDb) / displayRangeDb);
+    return panel.getBottom() - baselineInset - level * panel.getHeight();
+}
+
+float TarnwellCompressorAudioProcessorEditor::thresholdAtLineY (float y) const
+{
+    const auto panel = displayPanelArea();
+    if (panel.getHeight() <= 0.0f)
+        return displayFloorDb;
+    return displayFloorDb + displayRangeDb * (panel.getBottom() - baselineInset - y) / panel.getHeight();
+}
+
 juce::Rectangle<float> TarnwellCompressorAudioProcessorEditor::displayPanelArea() const
 {
     const int w = getWidth(), h = getHeight();
@@ -474,25 +540,37 @@ void TarnwellCompressorAudioProcessorEditor::drawWaveform (juce::Graphics& g, ju
     s.showCmp = showCmpCurveShown;
     s.showOut = showOutCurveShown;
 
-    // Background: the bar graph, or a plain panel with its centre line.
+    // Background: the bar graph, or the plain panel with its grid, scan lines
+    // and centre line.
+    const BackgroundDecor decor { ! s.eco, audioProcessor.glowEnabled };
     if (audioProcessor.showWaveformBars && waveformImage.isValid())
     {
         // Rendered only when some of it will be seen.
         if (g.clipRegionIntersects ({ (int) X, (int) Y, w, h }))
         {
-            drawBarGraph (waveformImage, waveformBarStrip, input, s.sliderThreshold);
+            if (waveformBarStrip.getHeight() != h || waveformBarStripScanLines != decor.scanLines
+                || waveformBarStripGlow != decor.glow)
+            {
+                waveformBarStrip = makeBarStrip (h, decor);
+                waveformBarStripScanLines = decor.scanLines;
+                waveformBarStripGlow = decor.glow;
+            }
+
+            drawBarGraph (waveformImage, waveformBarStrip, input, s.sliderThreshold, decor);
             // Images are drawn at the current colour's opacity: this one is opaque.
             g.setOpacity (1.0f);
             g.drawImageAt (waveformImage, (int) X, (int) Y);
         }
     }
-    else
+    else if (w > 0 && h > 0)
     {
-        g.setColour (juce::Colour (displayBackground));
-        g.fillRect (area);
-        g.setColour (juce::Colour (centreLine));
-        g.drawLine (X, Y + H / 2.0f, X + W, Y + H / 2.0f, 0.5f);
+        juce::Graphics::ScopedSaveState atTheDisplay (g);
+        g.addTransform (juce::AffineTransform::translation (X, Y));
+        g.reduceClipRegion (0, 0, w, h);
+        drawBarGraphBackground (g, w, h, decor);
     }
+
+    drawVerticalGrid (g, area);
 
     // Curves: they may run below the display when unclamped, never beside it.
     if (entries > 0 && w > 0)
@@ -544,8 +622,7 @@ void TarnwellCompressorAudioProcessorEditor::drawWaveform (juce::Graphics& g, ju
     drawLeftFade (g, area, secondFade);
 
     // The threshold line and its handle, pointing in from the left.
-    const float thresholdY = Y + H - baselineInset
-                             - juce::jlimit (0.0f, 1.0f, (s.sliderThreshold - displayFloorDb) / displayRangeDb) * H;
+    const float thresholdY = thresholdLineY (s.sliderThreshold);
     g.setColour (juce::Colour (thresholdColour));
     g.drawLine (X, thresholdY, X + W, thresholdY, 2.0f);
     juce::Path handle;

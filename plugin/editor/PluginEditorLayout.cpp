@@ -25,6 +25,10 @@ constexpr int lowerRowFromBottom = 110;
 constexpr int smallKnobWidth = 60;
 constexpr int smallKnobHeight = 70;
 constexpr int noteButtonSize = 24;
+// In the corner below and right of OUTPUT's caption, clear of its text.
+constexpr int tempoSyncScrewSize = 23;
+
+constexpr int abStatusWidth = 200;
 
 // Cuts widths off a row from the left, with a gap before each piece.
 struct RowCursor
@@ -43,10 +47,33 @@ struct RowCursor
 
 void TarnwellCompressorAudioProcessorEditor::resized()
 {
+    if (keepWithinSizeLimits())
+        return;
+
     layOutHeader();
     layOutMiddleBand();
     layOutKnobRow();
     layOutLowerRow();
+}
+
+// A host may hand the editor any size without asking its constrainer; then it
+// resizes itself to the nearest allowed size (and is laid out there). A size
+// off the ratio keeps its width when too wide and its height when too tall.
+bool TarnwellCompressorAudioProcessorEditor::keepWithinSizeLimits()
+{
+    auto* constrainer = getConstrainer();
+    if (constrainer == nullptr)
+        return false;
+
+    auto allowed = getBounds();
+    const auto onTheRatio = allowed.withWidth (juce::roundToInt (allowed.getHeight() * aspectRatio));
+    constrainer->checkBounds (allowed, onTheRatio, {}, false, false, false, false);
+
+    if (allowed == getBounds())
+        return false;
+
+    setBounds (allowed);
+    return true;
 }
 
 void TarnwellCompressorAudioProcessorEditor::layOutHeader()
@@ -67,7 +94,7 @@ void TarnwellCompressorAudioProcessorEditor::layOutHeader()
     if (abModeActive)
     {
         abSwapButton.setBounds (row.next (5, 40));
-        abStatusLabel.setBounds (row.next (5, 50));
+        abStatusLabel.setBounds (row.next (5, abStatusWidth));
     }
 
     bpmLabel.setBounds (w - 291, secondRowY, 35, rowHeight);
@@ -197,5 +224,6 @@ void TarnwellCompressorAudioProcessorEditor::layOutLowerRow()
         x += 78;
     }
 
-    bpmSyncScrewButton.setBounds (w - 40, h - 48, 40, 40);
+    bpmSyncScrewButton.setBounds (w - tempoSyncScrewSize, h - tempoSyncScrewSize, tempoSyncScrewSize,
+                                  tempoSyncScrewSize);
 }

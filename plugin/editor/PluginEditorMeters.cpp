@@ -80,20 +80,8 @@ constexpr juce::uint8 thresholdLineAlpha = 0x80;
 
 float finiteOr (float value, float fallback) { return std::isfinite (value) ? value : fallback; }
 
-// The renderer sizes each shape's coverage table to the clip's bounds, so a
-// meter is drawn with the clip narrowed to what it can touch: its glow, its
-// caption below and the marker at `markerY`. The pixels stay the same.
 constexpr float reachMargin = 4.0f;
 constexpr float captionReach = 24.0f;
-
-juce::Rectangle<int> meterReach (juce::Rectangle<float> bounds, float markerY)
-{
-    const float widestGlow = glowLayers[0].growX;
-    const auto reach = bounds.withTop (std::fmin (bounds.getY(), markerY))
-                           .withBottom (std::fmax (bounds.getBottom() + captionReach, markerY))
-                           .expanded (widestGlow + reachMargin, reachMargin);
-    return reach.getSmallestIntegerContainer();
-}
 
 juce::Rectangle<float> innerAreaOf (juce::Rectangle<float> bounds)
 {
@@ -188,6 +176,18 @@ void drawFinish (juce::Graphics& g, juce::Rectangle<float> bounds, const juce::S
 } // namespace
 
 //==============================================================================
+// The renderer sizes each shape's coverage table to the clip's bounds, so a
+// meter is drawn with the clip narrowed to its reach; the tick repaints the
+// same reach. The pixels stay the same.
+juce::Rectangle<int> TarnwellCompressorAudioProcessorEditor::meterReach (juce::Rectangle<float> bounds, float markerY)
+{
+    const float widestGlow = glowLayers[0].growX;
+    const auto reach = bounds.withTop (std::fmin (bounds.getY(), markerY))
+                           .withBottom (std::fmax (bounds.getBottom() + captionReach, markerY))
+                           .expanded (widestGlow + reachMargin, reachMargin);
+    return reach.getSmallestIntegerContainer();
+}
+
 void TarnwellCompressorAudioProcessorEditor::drawInputMeter (juce::Graphics& g, juce::Rectangle<float> bounds)
 {
     const float threshold = thresholdShown();

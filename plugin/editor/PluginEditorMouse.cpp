@@ -12,12 +12,7 @@ namespace
 namespace ids = ParameterIDs;
 
 // How far above or below the threshold line a press still grabs it.
-constexpr int thresholdGrabDistance = 8;
-
-// The display's dB scale and the line's offset above its level.
-constexpr double displayFloorDb = -60.0;
-constexpr double displaySpanDb = 60.0;
-constexpr double thresholdLineLift = 2.0;
+constexpr float thresholdGrabDistance = 8.0f;
 } // namespace
 
 void TarnwellCompressorAudioProcessorEditor::mouseDown (const juce::MouseEvent& e)
@@ -130,12 +125,7 @@ bool TarnwellCompressorAudioProcessorEditor::pressOnDisplaySwitch (juce::Point<i
 
 bool TarnwellCompressorAudioProcessorEditor::pressNearThresholdLine (juce::Point<int> position) const
 {
-    const double top = displayArea.getY();
-    const double height = displayArea.getHeight();
-    const double level = juce::jlimit (0.0, 1.0, (thresholdSlider.getValue() - displayFloorDb) / displaySpanDb);
-    const double lineY = top + height - thresholdLineLift - height * level;
-
-    return std::abs (position.y - lineY) <= thresholdGrabDistance;
+    return std::abs ((float) position.y - thresholdLineY (thresholdShown())) <= thresholdGrabDistance;
 }
 
 bool TarnwellCompressorAudioProcessorEditor::pressOnReadout (const juce::MouseEvent& e, juce::Point<int> position)
@@ -161,17 +151,13 @@ bool TarnwellCompressorAudioProcessorEditor::pressOnReadout (const juce::MouseEv
     return false;
 }
 
-// The display's top is the slider's maximum and its bottom the minimum.
+// The line stays under the pointer, within the slider's range.
 void TarnwellCompressorAudioProcessorEditor::dragThreshold (int mouseY)
 {
-    if (displayArea.getHeight() <= 0)
-        return;
-
-    const double fraction =
-        juce::jlimit (0.0, 1.0, (mouseY - displayArea.getY()) / (double) displayArea.getHeight());
     const double lo = thresholdSlider.getMinimum();
     const double hi = thresholdSlider.getMaximum();
 
-    thresholdSlider.setValue (juce::jlimit (lo, hi, hi - fraction * (hi - lo)), juce::sendNotificationSync);
+    thresholdSlider.setValue (juce::jlimit (lo, hi, (double) thresholdAtLineY ((float) mouseY)),
+                              juce::sendNotificationSync);
     repaint();
 }

@@ -42,13 +42,19 @@ void TarnwellCompressorAudioProcessorEditor::showNoteSelector (juce::Component* 
     selector->bpm = (float) tempo();
     selector->updateButtonTexts();
 
+    // Beside its N button and above the N, D and T buttons of all three time
+    // knobs, so that none of them is covered.
     const auto a = getLocalArea (anchor, anchor->getLocalBounds());
+    int timeButtonsTop = a.getY();
+    for (auto* button : { &attackNoteButton, &holdNoteButton, &releaseNoteButton, &attackDottedButton,
+                          &holdDottedButton, &releaseDottedButton, &attackTripletButton, &holdTripletButton,
+                          &releaseTripletButton })
+        timeButtonsTop = juce::jmin (timeButtonsTop, button->getY());
+
     const int x = a.getRight() + popUpGap + NoteValueSelector::width <= getWidth()
                       ? a.getRight() + popUpGap
                       : a.getX() - NoteValueSelector::width - popUpGap;
-    const int y = a.getY() + NoteValueSelector::height <= getHeight()
-                      ? a.getY()
-                      : juce::jmax (0, getHeight() - NoteValueSelector::height);
+    const int y = juce::jmax (0, timeButtonsTop - popUpGap - NoteValueSelector::height);
     selector->setTopLeftPosition (x, y);
 
     noteValueSelector = std::move (selector);

@@ -7,6 +7,7 @@
 namespace
 {
 constexpr int pendingReactionPollMs = 20;
+constexpr int ecoPendingReactionPollMs = 50;
 constexpr float dimmedHoldLabelAmount = 0.6f;
 
 enum ListenedParameter
@@ -17,7 +18,8 @@ enum ListenedParameter
     rangeExtremeIndex,
     forceExtremeIndex,
     dampingExtremeIndex,
-    bpmSyncIndex
+    bpmSyncIndex,
+    oversamplingIndex
 };
 } // namespace
 
@@ -32,6 +34,11 @@ TarnwellCompressorAudioProcessorEditor::PendingParameterReactions::PendingParame
 TarnwellCompressorAudioProcessorEditor::PendingParameterReactions::~PendingParameterReactions()
 {
     stopTimer();
+}
+
+void TarnwellCompressorAudioProcessorEditor::PendingParameterReactions::pollForEcoMode (bool eco)
+{
+    startTimer (eco ? ecoPendingReactionPollMs : pendingReactionPollMs);
 }
 
 void TarnwellCompressorAudioProcessorEditor::PendingParameterReactions::post (int index, float value) noexcept
@@ -90,6 +97,7 @@ void TarnwellCompressorAudioProcessorEditor::reactToParameter (int index, float 
         case forceExtremeIndex:   updateForceExtremeButton(); break;
         case dampingExtremeIndex: updateDampingExtremeButton(); break;
         case bpmSyncIndex:        updateForceModeButton(); break;
+        case oversamplingIndex:   updateOversamplingButton(); break;
         default:                  break;
     }
 }
@@ -98,13 +106,17 @@ void TarnwellCompressorAudioProcessorEditor::reactToNoteGrid (float newValue)
 {
     noteGridEnabled = newValue > 0.5f;
     noteGridButton.setToggleState (noteGridEnabled, juce::dontSendNotification);
+    showNoteVariantButtons();
+    applyNoteGridSettings();
+    repaint();
+}
 
+// Dotted and triplet act only on the grid, so they show only while it is on.
+void TarnwellCompressorAudioProcessorEditor::showNoteVariantButtons()
+{
     for (auto* button : { &attackDottedButton, &attackTripletButton, &holdDottedButton, &holdTripletButton,
                           &releaseDottedButton, &releaseTripletButton })
         button->setVisible (noteGridEnabled);
-
-    applyNoteGridSettings();
-    repaint();
 }
 
 void TarnwellCompressorAudioProcessorEditor::reactToHoldBypass()

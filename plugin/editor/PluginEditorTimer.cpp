@@ -92,6 +92,7 @@ void shiftHistoryLeft (std::vector<float>& history)
 void TarnwellCompressorAudioProcessorEditor::startRefreshTimer()
 {
     startTimer (lightAnimationPeriodMs());
+    pendingReactions.pollForEcoMode (audioProcessor.ecoMode);
 }
 
 float TarnwellCompressorAudioProcessorEditor::currentInputLevelDb() const
@@ -104,7 +105,9 @@ float TarnwellCompressorAudioProcessorEditor::currentInputLevelDb() const
 
 float TarnwellCompressorAudioProcessorEditor::currentGainReductionDb() const
 {
-    if (audioProcessor.compressors.empty() || audioProcessor.compressors.front() == nullptr)
+    // Bypassed blocks skip the compressor, which keeps its last reading.
+    if (parameterIsOn (ids::bypass, false) || audioProcessor.compressors.empty()
+        || audioProcessor.compressors.front() == nullptr)
         return 0.0f;
     return std::abs (finiteOr (audioProcessor.compressors.front()->gainReductionDb, 0.0f));
 }
@@ -124,9 +127,12 @@ bool TarnwellCompressorAudioProcessorEditor::parameterIsOn (const char* paramete
 
 juce::Rectangle<int> TarnwellCompressorAudioProcessorEditor::liveRegion() const
 {
-    auto region = displayArea.getUnion (outputMeterArea);
+    const auto reachOf = [] (juce::Rectangle<int> meter)
+    { return meterReach (meter.toFloat(), (float) meter.getY()); };
+
+    auto region = displayArea.getUnion (reachOf (outputMeterArea));
     if (! inputMeterArea.isEmpty())
-        region = region.getUnion (inputMeterArea);
+        region = region.getUnion (reachOf (inputMeterArea));
     if (! clampWaveformsShown)
         region = region.getUnion ({ displayArea.getX(), getHeight() - unclampedCurveStripHeight,
                                     displayArea.getWidth(), unclampedCurveStripHeight });
@@ -142,10 +148,11 @@ void TarnwellCompressorAudioProcessorEditor::timerCallback()
     handOverPendingPresetName();
     showOutputClip();
 
+    const bool audioArrives = noteWhetherAudioArrives();
     const float inputDb = currentInputLevelDb();
     const float gainReductionDb = currentGainReductionDb();
     showReadouts (inputDb, gainReductionDb);
-    advanceMeters (inputDb, gainReductionDb);
+    advanceMeters (inputDb, gainReductionDb, audioArrives);
 
     showTempoTimes();
     updateBpmSyncModeButton();
@@ -158,7 +165,7 @@ void TarnwellCompressorAudioProcessorEditor::timerCallback()
     showKneeGlow();
     pulseAutoThresholdButtons();
     showLookahead();
-    copyWaveformSnapshot();
+    copyWaveformSnapshot (audioArrives);
 
     if (const auto region = liveRegion(); ! region.isEmpty())
         repaint (region);
@@ -183,6 +190,7 @@ void TarnwellCompressorAudioProcessorEditor::handOverPendingPresetName()
         return;
 
     audioProcessor.presetManager->currentPresetName = pending;
+    presetComboBox.setText (pending, juce::dontSendNotification);
     pending.clear();
 }
 
@@ -228,9 +236,21 @@ void TarnwellCompressorAudioProcessorEditor::showReadouts (float inputDb, float 
     showReadout (outputReadoutLabel, grHoldActive, grHeldDb, gainReductionDb);
 }
 
-void TarnwellCompressorAudioProcessorEditor::advanceMeters (float inputDb, float gainReductionDb)
+// Blocks arriving, not the host's transport, tell whether audio passes: a
+// stopped host, or the standalone app, still processes its input.
+bool TarnwellCompressorAudioProcessorEditor::noteWhetherAudioArrives()
 {
-    if (audioProcessor.hostIsPlaying)
+    const auto blocks = audioProcessor.processedBlocks.load();
+    msWithoutBlocks = blocks != processedBlocksSeen ? 0.0
+                                                    : std::min (msWithoutBlocks + lightAnimationPeriodMs(),
+                                                                audioGapToleranceMs);
+    processedBlocksSeen = blocks;
+    return msWithoutBlocks < audioGapToleranceMs;
+}
+
+void TarnwellCompressorAudioProcessorEditor::advanceMeters (float inputDb, float gainReductionDb, bool audioArrives)
+{
+    if (audioArrives)
     {
         meterGainReduction = gainReductionDb;
         meterInputDb = inputDb;
@@ -390,7 +410,7 @@ void TarnwellCompressorAudioProcessorEditor::showLookahead()
     lookaheadButton.setColour (juce::TextButton::textColourOnId, text);
 }
 
-void TarnwellCompressorAudioProcessorEditor::copyWaveformSnapshot()
+void TarnwellCompressorAudioProcessorEditor::copyWaveformSnapshot (bool audioArrives)
 {
     snapshotIndex = audioProcessor.frontSnapshot.load() == 1 ? 1 : 0;
     const auto& snapshot = audioProcessor.waveformSnapshots[(size_t) snapshotIndex];
@@ -410,7 +430,7 @@ void TarnwellCompressorAudioProcessorEditor::copyWaveformSnapshot()
         std::fill (gainReductionHistory.begin(), gainReductionHistory.end(), 0.0f);
     }
 
-    if (! audioProcessor.hostIsPlaying)
+    if (! audioArrives)
     {
         shiftHistoryLeft (inputHistory);
         shiftHistoryLeft (gainReductionHistory);

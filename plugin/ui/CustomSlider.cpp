@@ -3,7 +3,6 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
-#include <limits>
 
 namespace
 {
@@ -40,25 +39,23 @@ void CustomSlider::mouseDrag (const juce::MouseEvent& e)
     if (! snapToNoteGrid)
         return;
 
-    const auto value = getValue();
-
-    if (value <= getMinimum() + minimumCatchDistance)
-        setValue (getMinimum(), juce::sendNotificationSync);
-    else if (gridBpm <= 0.0)
-        setValue (value, juce::sendNotificationSync);
-    else
-        setValue (gridSnapped (value), juce::sendNotificationSync);
-
+    setValue (onGrid (getValue()), juce::sendNotificationSync);
     repaint();
 }
 
 void CustomSlider::reSnapToGrid()
 {
-    if (! snapToNoteGrid)
-        return;
+    if (snapToNoteGrid)
+        setValue (onGrid (getValue()), juce::sendNotificationSync);
+}
 
-    const auto value = getValue();
-    setValue (gridBpm <= 0.0 ? value : gridSnapped (value), juce::sendNotificationSync);
+// A value at (or just above) the minimum stays there, since the grid has no
+// zero and the minimum counts as off.
+double CustomSlider::onGrid (double value) const
+{
+    if (value <= getMinimum() + minimumCatchDistance)
+        return getMinimum();
+    return gridBpm <= 0.0 ? value : gridSnapped (value);
 }
 
 void CustomSlider::mouseDoubleClick (const juce::MouseEvent& e)
@@ -76,26 +73,11 @@ void CustomSlider::mouseDoubleClick (const juce::MouseEvent& e)
     juce::Slider::mouseDoubleClick (e);
 }
 
-// The nearest plain, dotted or triplet length picks the note; the knob's own
-// dotted and triplet flags then decide which variant of that note is used.
+// The nearest note of the variant the dotted and triplet flags select (plain
+// with both or neither). Only notes of one variant compete, so a value that
+// grows never snaps to a shorter note.
 double CustomSlider::gridSnapped (double milliseconds) const
 {
-    const auto beat = millisecondsPerMinute / gridBpm;
-    auto best = std::numeric_limits<double>::max();
-    auto chosen = noteMultipliers.front();
-
-    for (const auto multiplier : noteMultipliers)
-    {
-        const auto plain = std::abs (milliseconds - multiplier * beat);
-        const auto dotted = std::abs (milliseconds - (double) (dottedFactor * multiplier) * beat);
-        const auto triplet = std::abs (milliseconds - (double) (tripletFactor * multiplier) * beat);
-
-        if (plain < best || dotted < std::min (best, plain) || triplet < std::min ({ best, plain, dotted }))
-            chosen = multiplier;
-
-        best = std::min ({ best, plain, dotted, triplet });
-    }
-
     auto factor = 1.0f;
 
     if (dottedNotes && ! tripletNotes)
@@ -103,7 +85,15 @@ double CustomSlider::gridSnapped (double milliseconds) const
     else if (tripletNotes && ! dottedNotes)
         factor = tripletFactor;
 
-    return beat * chosen * factor;
+    const auto noteLength = [beat = millisecondsPerMinute / gridBpm, factor] (float multiplier)
+    { return beat * (double) (multiplier * factor); };
+
+    auto chosen = noteLength (noteMultipliers.front());
+    for (const auto multiplier : noteMultipliers)
+        if (std::abs (milliseconds - noteLength (multiplier)) < std::abs (milliseconds - chosen))
+            chosen = noteLength (multiplier);
+
+    return chosen;
 }
 
 bool CustomSlider::handleDoubleClickOnCap (juce::Point<float> position)

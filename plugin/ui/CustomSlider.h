@@ -51,6 +51,7 @@ public:
                                                1.0f / 4.0f,   1.0f / 2.0f,  1.0f,         2.0f,         4.0f };
 
 private:
+    double onGrid (double value) const;
     double gridSnapped (double milliseconds) const;
     bool handleDoubleClickOnCap (juce::Point<float> position);
 

@@ -13,9 +13,15 @@ constexpr float haloThickness = 2.0f;
 constexpr juce::uint8 haloAlpha = 0x4c;
 
 constexpr float fontHeight = 11.0f;
+constexpr float minimumTextScale = 0.7f;
 constexpr juce::uint8 textShadowAlpha = 0x66;
 constexpr int textShadowOffset = 1;
 constexpr float downTextDarkening = 0.1f;
+
+// A disabled button loses most of its colour and its text fades.
+constexpr float disabledSaturation = 0.25f;
+constexpr float disabledBrightness = 0.6f;
+constexpr float disabledTextAlpha = 0.4f;
 
 struct FaceGradient
 {
@@ -44,7 +50,10 @@ void MetallicModeButtonLookAndFeel::drawButtonBackground (juce::Graphics& g, juc
     const auto height = (float) button.getHeight();
     // Shrunk by half a pixel so one-pixel outlines land on pixel centres.
     const auto face = button.getLocalBounds().toFloat().reduced (0.5f);
-    const auto stops = faceGradientFor (backgroundColour, shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
+    const auto colour = button.isEnabled() ? backgroundColour
+                                           : backgroundColour.withMultipliedSaturation (disabledSaturation)
+                                                 .withMultipliedBrightness (disabledBrightness);
+    const auto stops = faceGradientFor (colour, shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
 
     juce::ColourGradient gradient (stops.top, 0.0f, 0.5f, stops.bottom, 0.0f, height - 0.5f, false);
     gradient.addColour (middleStopPosition, stops.middle);
@@ -54,12 +63,12 @@ void MetallicModeButtonLookAndFeel::drawButtonBackground (juce::Graphics& g, juc
     g.setColour (juce::Colours::white.withAlpha (shouldDrawButtonAsDown ? highlightLineAlphaDown : highlightLineAlpha));
     g.drawLine (highlightLineInset, highlightLineY, width - highlightLineInset, highlightLineY, 1.0f);
 
-    g.setColour (backgroundColour.darker (0.5f));
+    g.setColour (colour.darker (0.5f));
     g.drawRoundedRectangle (face, cornerSize, 1.0f);
 
     if (shouldDrawButtonAsHighlighted && ! shouldDrawButtonAsDown)
     {
-        g.setColour (backgroundColour.withAlpha (haloAlpha));
+        g.setColour (colour.withAlpha (haloAlpha));
         g.drawRoundedRectangle (-0.5f, -0.5f, width + 1.0f, height + 1.0f, haloCornerSize, haloThickness);
     }
 }
@@ -71,10 +80,14 @@ void MetallicModeButtonLookAndFeel::drawButtonText (juce::Graphics& g, juce::Tex
     const auto area = button.getLocalBounds();
 
     g.setFont (juce::Font (fontHeight, juce::Font::bold));
+    const float alpha = button.isEnabled() ? 1.0f : disabledTextAlpha;
 
-    g.setColour (juce::Colours::black.withAlpha (textShadowAlpha));
-    g.drawText (text, area.translated (textShadowOffset, textShadowOffset), juce::Justification::centred, true);
+    // Squeezed rather than cut short when the button is narrow.
+    g.setColour (juce::Colours::black.withAlpha (textShadowAlpha).withMultipliedAlpha (alpha));
+    g.drawFittedText (text, area.translated (textShadowOffset, textShadowOffset), juce::Justification::centred, 1,
+                      minimumTextScale);
 
-    g.setColour (shouldDrawButtonAsDown ? juce::Colours::white.darker (downTextDarkening) : juce::Colours::white);
-    g.drawText (text, area, juce::Justification::centred, true);
+    g.setColour ((shouldDrawButtonAsDown ? juce::Colours::white.darker (downTextDarkening) : juce::Colours::white)
+                     .withMultipliedAlpha (alpha));
+    g.drawFittedText (text, area, juce::Justification::centred, 1, minimumTextScale);
 }

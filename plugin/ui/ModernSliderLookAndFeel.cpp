@@ -45,6 +45,14 @@ float wearIntensityFor (const juce::String& name)
     return 0.0f;
 }
 
+// The knob's centre in its parent (the editor), so that knobs of one size
+// wear each in its own way.
+juce::int64 wearSeedFor (const juce::Slider& slider, juce::Point<float> centre)
+{
+    const auto place = centre + slider.getPosition().toFloat();
+    return (juce::int64) (1000.0f * place.x + place.y);
+}
+
 struct KnobState
 {
     int glowMode = 0;
@@ -135,7 +143,7 @@ void ModernSliderLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y,
 
     const float intensity = wearIntensityFor (slider.getName());
     if (showDirtEffect && intensity > 0.0f)
-        drawKnobWear (g, knob, intensity);
+        drawKnobWear (g, knob, intensity, wearSeedFor (slider, { knob.cx, knob.cy }));
 }
 
 // A frame count that leaves no whole pixel row per frame cannot be blitted,
@@ -248,9 +256,10 @@ void ModernSliderLookAndFeel::drawVectorKnob (juce::Graphics& g, const KnobGeome
     g.fillPath (pointer);
 }
 
-// Marks come from a generator seeded by the knob's centre, so a knob shows the
-// same marks on every paint and they turn with it.
-void ModernSliderLookAndFeel::drawKnobWear (juce::Graphics& g, const KnobGeometry& knob, float intensity)
+// Marks come from a generator seeded by the knob's place (see wearSeedFor), so
+// a knob shows the same marks on every paint and they turn with it.
+void ModernSliderLookAndFeel::drawKnobWear (juce::Graphics& g, const KnobGeometry& knob, float intensity,
+                                            juce::int64 seed)
 {
     const float cx = knob.cx, cy = knob.cy;
     const float R = knob.radius - 2.0f;
@@ -262,7 +271,7 @@ void ModernSliderLookAndFeel::drawKnobWear (juce::Graphics& g, const KnobGeometr
         g.reduceClipRegion (cap);
         g.addTransform (juce::AffineTransform::rotation (knob.toAngle, cx, cy));
 
-        juce::Random random ((juce::int64) (1000.0f * cx + cy));
+        juce::Random random (seed);
 
         const int spots = (int) (3.0f * intensity + 2.0f);
         for (int i = 0; i < spots; ++i)

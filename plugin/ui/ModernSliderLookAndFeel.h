@@ -41,7 +41,7 @@ private:
     static void drawVectorKnob (juce::Graphics&, const KnobGeometry&);
     static void drawValueArc (juce::Graphics&, const KnobGeometry&, float rotaryStartAngle,
                               juce::Colour fill, bool glow, float glowLevel);
-    static void drawKnobWear (juce::Graphics&, const KnobGeometry&, float intensity);
+    static void drawKnobWear (juce::Graphics&, const KnobGeometry&, float intensity, juce::int64 seed);
 
     static void drawFaderFill (juce::Graphics&, float trackLeft, float thumbY, float bottom,
                                float t, bool isThreshold, bool redScheme);

@@ -1,5 +1,7 @@
 #include "ScrewButton.h"
 
+#include <algorithm>
+
 namespace
 {
 void fillCircle (juce::Graphics& g, float cx, float cy, float radius, juce::Colour colour)
@@ -33,11 +35,15 @@ juce::ColourGradient headGradient (juce::Point<float> from, juce::Point<float> t
     return gradient;
 }
 
-void paintLit (juce::Graphics& g, float cx, float cy)
+// The glow's rings, as fractions of the smaller half-side, so that it stays
+// inside the button whatever its size.
+constexpr float outerGlow = 0.98f, middleGlow = 0.77f, innerGlow = 0.595f;
+
+void paintLit (juce::Graphics& g, float cx, float cy, float halfSide)
 {
-    fillCircle (g, cx, cy, 19.6f, juce::Colour (0x26ff0000));
-    fillCircle (g, cx, cy, 15.4f, juce::Colour (0x40ff3300));
-    fillCircle (g, cx, cy, 11.9f, juce::Colour (0x59ff4400));
+    fillCircle (g, cx, cy, outerGlow * halfSide, juce::Colour (0x26ff0000));
+    fillCircle (g, cx, cy, middleGlow * halfSide, juce::Colour (0x40ff3300));
+    fillCircle (g, cx, cy, innerGlow * halfSide, juce::Colour (0x59ff4400));
 
     g.setColour (juce::Colour (0x66000000));
     g.fillEllipse (cx - 6.0f, cy - 5.5f, 14.0f, 14.0f);
@@ -84,13 +90,20 @@ ScrewButton::ScrewButton() : juce::Button ("ScrewButton")
     setOpaque (false);
 }
 
+// Only the head takes clicks: the component is larger than it and lies beside other controls.
+bool ScrewButton::hitTest (int x, int y)
+{
+    const juce::Point<float> centre ((float) getWidth() / 2.0f, (float) getHeight() / 2.0f);
+    return centre.getDistanceFrom ({ (float) x + 0.5f, (float) y + 0.5f }) <= headRadius;
+}
+
 void ScrewButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool)
 {
     const auto cx = (float) getWidth() / 2.0f;
     const auto cy = (float) getHeight() / 2.0f;
 
     if (lit)
-        paintLit (g, cx, cy);
+        paintLit (g, cx, cy, std::min (cx, cy));
     else
         paintUnlit (g, cx, cy, shouldDrawButtonAsHighlighted);
 }

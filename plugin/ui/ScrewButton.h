@@ -10,6 +10,10 @@ public:
     ScrewButton();
 
     void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    bool hitTest (int x, int y) override;
+
+    // The recess the head sits in, around the component's centre.
+    static constexpr float headRadius = 7.0f;
 
     bool lit = false;
 

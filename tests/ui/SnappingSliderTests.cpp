@@ -71,13 +71,15 @@ TEST_P (DragSnapping, LandsOnTheNearestNote)
 INSTANTIATE_TEST_SUITE_P (
     At120Bpm, DragSnapping,
     ::testing::Values (SnapCase { "HalfBeat", 260.0, false, false, 250.0 },
-                       SnapCase { "HalfBeatDotted", 260.0, true, false, 375.0 },
-                       SnapCase { "HalfBeatTriplet", 260.0, false, true, 500.0 / 3.0 },
+                       // dotted notes only: 187.5 ms is nearer than 375 ms
+                       SnapCase { "DottedQuarterBeat", 260.0, true, false, 187.5 },
+                       // triplet notes only: 333 ms is nearer than 167 ms
+                       SnapCase { "TripletOfOneBeat", 260.0, false, true, 1000.0 / 3.0 },
                        SnapCase { "BothFlagsCancel", 260.0, true, true, 250.0 },
-                       // nearest is the triplet of one beat (333 ms): the beat itself is taken
-                       SnapCase { "TripletOfOneBeatPicksTheBeat", 300.0, false, false, 500.0 },
-                       // nearest is the dotted half beat (375 ms): the half beat is taken
-                       SnapCase { "DottedHalfBeatPicksTheHalfBeat", 380.0, false, false, 250.0 },
+                       // the triplet of one beat (333 ms) is nearer, but plain notes only compete
+                       SnapCase { "PlainNotesOnlyBelow", 300.0, false, false, 250.0 },
+                       // the dotted half beat (375 ms) is nearer, but plain notes only compete
+                       SnapCase { "PlainNotesOnlyAbove", 380.0, false, false, 500.0 },
                        SnapCase { "LongestNote", 1000.0, false, false, 1000.0 }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
@@ -144,8 +146,9 @@ TEST_P (ReSnapping, MovesTheValueOntoTheGrid)
 
 INSTANTIATE_TEST_SUITE_P (
     Cases, ReSnapping,
-    ::testing::Values (ReSnapCase { "ZeroGoesToTheShortestNote", true, 120.0, 0.0, false, 500.0 / 128.0 },
-                       ReSnapCase { "DottedSwitchedOn", true, 120.0, 250.0, true, 375.0 },
+    ::testing::Values (ReSnapCase { "TheMinimumStays", true, 120.0, 0.0, false, 0.0 },
+                       ReSnapCase { "JustAboveTheMinimumGoesToIt", true, 120.0, 0.05, true, 0.0 },
+                       ReSnapCase { "DottedSwitchedOn", true, 120.0, 250.0, true, 187.5 },
                        ReSnapCase { "WithoutSnappingNothingMoves", false, 120.0, 260.0, false, 260.0 },
                        ReSnapCase { "WithoutTempoNothingMoves", true, 0.0, 260.0, false, 260.0 }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
