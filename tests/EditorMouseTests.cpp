@@ -484,7 +484,8 @@ TEST_P (ThresholdLineGrab, APressOnTheDrawnLineGrabsItAndTheLineFollowsThePointe
     f.release ({ onLine.x, thresholdLineY (-20.0f) });
 }
 
-INSTANTIATE_TEST_SUITE_P (Thresholds, ThresholdLineGrab, ::testing::Values (0.0f, -3.0f, -57.0f, -60.0f));
+INSTANTIATE_TEST_SUITE_P (Thresholds, ThresholdLineGrab, ::testing::Values (0.0f, -3.0f, -57.0f, -60.0f),
+                          [] (const auto& c) { return test::caseName (c.param, "dB"); });
 
 //==============================================================================
 // The tempo-sync screw beside OUTPUT.
@@ -592,7 +593,8 @@ TEST_P (NoteButtonsUnderPopUp, EachNButtonCanBeClickedWithAnotherKnobsPopUpOpen)
 }
 
 INSTANTIATE_TEST_SUITE_P (Sizes, NoteButtonsUnderPopUp,
-                          ::testing::Values (juce::Point<int> (900, 720), juce::Point<int> (1350, 1080)));
+                          ::testing::Values (juce::Point<int> (900, 720), juce::Point<int> (1350, 1080)),
+                          [] (const auto& c) { return test::caseName (c.param.x, "x", c.param.y); });
 
 //==============================================================================
 // Grid snapping while a time knob is dragged upwards.

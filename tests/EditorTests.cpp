@@ -633,7 +633,8 @@ INSTANTIATE_TEST_SUITE_P (Sizes, HostGivenSize,
                                              ResizeCase { 2000, 1600, 1350, 1080 },
                                              ResizeCase { 400, 320, 900, 720 },
                                              ResizeCase { 1350, 720, 1350, 1080 },
-                                             ResizeCase { 900, 1080, 1350, 1080 }));
+                                             ResizeCase { 900, 1080, 1350, 1080 }),
+                          [] (const auto& c) { return test::caseName (c.param.requestedWidth, "x", c.param.requestedHeight); });
 
 //==============================================================================
 // Controls that follow their parameters whoever changes them.
