@@ -664,21 +664,26 @@ TEST (Background, WithoutTexturesTheBodyIsFlatWithSheenAndTheDisplayStaysOnTop)
 //==============================================================================
 // End to end: audio on its own thread, the real timer on the message thread.
 
-struct PlayingTransport : juce::AudioPlayHead
+// A host's transport at 120 BPM, playing or stopped.
+struct TestTransport : juce::AudioPlayHead
 {
+    explicit TestTransport (bool isPlaying) : playing (isPlaying) {}
+
     juce::Optional<PositionInfo> getPosition() const override
     {
         PositionInfo info;
         info.setBpm (120.0);
-        info.setIsPlaying (true);
+        info.setIsPlaying (playing);
         return info;
     }
+
+    bool playing;
 };
 
 TEST (LiveEditorEndToEnd, APlayingSignalReachesTheWaveformMetersAndReadouts)
 {
     test::EditorFixture f;
-    PlayingTransport transport;
+    TestTransport transport (true);
     f.processor.setPlayHead (&transport);
     f.processor.prepareToPlay (sampleRate, blockSize);
     f.set (ids::threshold, -30.0f);
@@ -736,19 +741,10 @@ TEST (LiveEditorEndToEnd, APlayingSignalReachesTheWaveformMetersAndReadouts)
 
     f.processor.setPlayHead (nullptr);
 }
+
 //==============================================================================
 // Meters follow the audio, whatever the transport says.
 
-struct StoppedPlayHead : juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (120.0);
-        info.setIsPlaying (false);
-        return info;
-    }
-};
 
 // Loud blocks through the processor on this thread, the tick after each.
 void playLoudBlocks (LiveEditor& f, int blocks)
@@ -768,7 +764,7 @@ class MetersWithoutPlayingTransport : public ::testing::TestWithParam<bool> {};
 TEST_P (MetersWithoutPlayingTransport, FollowTheAudioWhileBlocksArriveAndFallWhenTheyStop)
 {
     LiveEditor f;
-    StoppedPlayHead stopped;
+    TestTransport stopped (false);
     if (GetParam())
         f.processor.setPlayHead (&stopped);
     f.set (ids::threshold, -30.0f);
