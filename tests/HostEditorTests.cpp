@@ -1,5 +1,5 @@
-// The editor as a DAW sees it: the built VST3 bundle loaded through JUCE's
-// VST3 hosting, its view created, sized and closed while audio runs. (Size
+// The editor as a DAW sees it: the built VST3 and LV2 bundles loaded through
+// JUCE's hosting, the view created, sized and closed while audio runs. (Size
 // limits are checked on the in-process editor: embedding the view in a real
 // window needs a window manager that the virtual display lacks.)
 #include "HostedPlugin.h"
@@ -15,13 +15,13 @@ constexpr double testSampleRate = 48000.0;
 constexpr int testBlockSize = 256;
 constexpr int openCloseCycles = 50;
 
-class HostedEditorTest : public ::testing::Test
+class HostedEditorTest : public ::testing::TestWithParam<const char*>
 {
 protected:
     void SetUp() override
     {
         juce::String error;
-        plugin = HostedPlugin::load (juce::File (TARNWELL_VST3_BUNDLE), testSampleRate, testBlockSize, error);
+        plugin = HostedPlugin::load (juce::File (GetParam()), testSampleRate, testBlockSize, error);
         ASSERT_NE (plugin.instance, nullptr) << error;
         plugin.instance->prepareToPlay (testSampleRate, testBlockSize);
     }
@@ -75,7 +75,7 @@ private:
     std::thread thread;
 };
 
-TEST_F (HostedEditorTest, TheViewOpensAt900By720)
+TEST_P (HostedEditorTest, TheViewOpensAt900By720)
 {
     ASSERT_TRUE (instance().hasEditor());
     std::unique_ptr<juce::AudioProcessorEditor> view (instance().createEditorIfNeeded());
@@ -84,7 +84,7 @@ TEST_F (HostedEditorTest, TheViewOpensAt900By720)
     EXPECT_EQ (view->getHeight(), 720);
 }
 
-TEST_F (HostedEditorTest, OpensAndClosesRepeatedlyWhileAudioRuns)
+TEST_P (HostedEditorTest, OpensAndClosesRepeatedlyWhileAudioRuns)
 {
     AudioThread audio (instance());
 
@@ -102,4 +102,6 @@ TEST_F (HostedEditorTest, OpensAndClosesRepeatedlyWhileAudioRuns)
     EXPECT_GT (audio.blocksProcessed(), 0);
 }
 
+INSTANTIATE_TEST_SUITE_P (Formats, HostedEditorTest, ::testing::Values (TARNWELL_VST3_BUNDLE, TARNWELL_LV2_BUNDLE),
+                          [] (const auto& info) { return juce::String (info.param).endsWith (".lv2") ? "LV2" : "VST3"; });
 } // namespace
