@@ -21,10 +21,11 @@ struct Format
     const char* category;
     bool showsVersion; // JUCE's LV2 hosting reads no version from the bundle
     bool listsFactoryPresets;
+    bool hearsChangesAsItPlays; // an LV2 plug-in, in its next blocks; a VST3's controller at once
 };
 
-const Format formats[] = { { "VST3", TARNWELL_VST3_BUNDLE, "Fx", true, false },
-                           { "LV2", TARNWELL_LV2_BUNDLE, "Compressor Plugin", false, true } };
+const Format formats[] = { { "VST3", TARNWELL_VST3_BUNDLE, "Fx", true, false, false },
+                           { "LV2", TARNWELL_LV2_BUNDLE, "Compressor Plugin", false, true, true } };
 
 // What the preset bar lists first, as hosts that list them should.
 const char* const factoryPresetNames[] = {
@@ -51,6 +52,10 @@ void prepareAndPlayOneBlock (juce::AudioPluginInstance& instance)
     instance.prepareToPlay (testSampleRate, testBlockSize);
     playOneBlock (instance);
 }
+
+// Blocks a session plays before a change the host made has reached the
+// plug-in and what it derived has come back.
+constexpr int blocksToHearAChange = 5;
 
 // One loaded instance per format, shared by the tests that only look.
 class HostedPluginTest : public ::testing::TestWithParam<Format>
@@ -283,13 +288,15 @@ TEST_P (HostedPluginTest, AProjectStateRestoresEveryParameterInANewInstance)
 
 // The plug-in's reaction to a host's change writes further parameters; the
 // host must see those too, not only the plug-in's editor.
-TEST_P (HostedVst3Test, TimesThePlugInDerivesFromAHostChangeReachTheHost)
+TEST_P (HostedPluginTest, TimesThePlugInDerivesFromAHostChangeReachTheHost)
 {
-    struct HostSetting { const char* parameter; const char* text; };
+    // What a user types: the plug-in's own text in a VST3 host, the number
+    // of the value or step in an LV2 host.
+    struct HostSetting { const char* parameter; const char* vst3Text; const char* lv2Text; };
     const struct { const char* name; std::vector<HostSetting> hostSettings; float attack, hold, release; } cases[] = {
-        { "tempo sync, Advanced mode at 120 BPM", { { "BPM Sync", "On" }, { "BPM Sync Mode", "Advanced" } },
+        { "tempo sync, Advanced mode at 120 BPM", { { "BPM Sync", "On", "1" }, { "BPM Sync Mode", "Advanced", "1" } },
           15.63f, 62.5f, 125.0f },
-        { "tilt +50 %", { { "Hold", "50" }, { "Tilt", "50" } }, 12.81f, 87.5f, 175.0f },
+        { "tilt +50 %", { { "Hold", "50", "50" }, { "Tilt", "50", "50" } }, 12.81f, 87.5f, 175.0f },
     };
 
     for (const auto& c : cases)
@@ -300,10 +307,16 @@ TEST_P (HostedVst3Test, TimesThePlugInDerivesFromAHostChangeReachTheHost)
         auto& plugin = *hosted.instance;
         plugin.prepareToPlay (testSampleRate, testBlockSize); // tempo sync derives its times from the compressors
 
+        // A user changes one control at a time. An LV2 plug-in hears each
+        // change in the next blocks it plays, and tells the host of what it
+        // derived there too; a VST3's controller hears it at once.
+        const bool playsToHear = GetParam().hearsChangesAsItPlays;
         for (const auto& setting : c.hostSettings)
         {
             auto* parameter = parameterNamed (plugin, setting.parameter);
-            parameter->setValueNotifyingHost (parameter->getValueForText (setting.text));
+            parameter->setValueNotifyingHost (parameter->getValueForText (playsToHear ? setting.lv2Text : setting.vst3Text));
+            for (int block = 0; playsToHear && block < blocksToHearAChange; ++block)
+                playOneBlock (plugin);
         }
 
         auto shownMs = [&plugin] (const char* name)
@@ -314,7 +327,11 @@ TEST_P (HostedVst3Test, TimesThePlugInDerivesFromAHostChangeReachTheHost)
 
         // The plug-in tells the host from its message thread.
         for (int tick = 0; tick < 200 && std::abs (shownMs ("Attack") - c.attack) > 0.01f; ++tick)
+        {
+            if (playsToHear)
+                playOneBlock (plugin);
             juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        }
 
         EXPECT_NEAR (shownMs ("Attack"), c.attack, 0.01f);
         EXPECT_NEAR (shownMs ("Hold"), c.hold, 0.01f);
