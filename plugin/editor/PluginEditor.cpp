@@ -89,6 +89,7 @@ TarnwellCompressorAudioProcessorEditor::TarnwellCompressorAudioProcessorEditor (
     setupOversamplingButton();
     setupPresetBar();
     setupTempoField();
+    setupAccessibility();
 
     for (const auto* id : listenedParameterIDs)
         audioProcessor.parameters.addParameterListener (id, this);
@@ -201,6 +202,8 @@ void TarnwellCompressorAudioProcessorEditor::setupThresholdSliderAndReadouts()
     thresholdSlider.setSliderStyle (juce::Slider::LinearVertical);
     thresholdSlider.setName ("THRESHOLD");
     thresholdSlider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    // Its value text then reads as the threshold readout shows it.
+    thresholdSlider.setTextValueSuffix (" dB");
     thresholdSlider.setColour (juce::Slider::trackColourId, juce::Colour (knobOutline));
     thresholdSlider.setColour (juce::Slider::thumbColourId, juce::Colour (knobFill));
     thresholdSlider.setLookAndFeel (&modernSliderLookAndFeel);

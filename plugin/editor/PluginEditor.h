@@ -23,6 +23,7 @@
 #include "NoteValueSelector.h"
 #include "ScrewButton.h"
 #include "ScrewSlider.h"
+#include "TitledComboBox.h"
 #include "ToggleButtonLookAndFeel.h"
 
 // The plug-in's window: knobs on a metallic panel, screw trims, tempo
@@ -83,7 +84,7 @@ public:
 
     ScrewSlider stabilityScrew, scHPFScrew;
 
-    juce::ComboBox physicsModeComboBox;
+    TitledComboBox physicsModeComboBox;
     juce::Label physicsModeLabel;
 
     LabelToggleButton releaseModeButton, rangeExtremeButton, forceExtremeButton, dampingExtremeButton;
@@ -108,7 +109,7 @@ public:
 
     // Preset bar.
     juce::Label presetLabel;
-    juce::ComboBox presetComboBox;
+    TitledComboBox presetComboBox;
     juce::TextButton savePresetButton, deletePresetButton, previousPresetButton, nextPresetButton, abButton;
     juce::TextButton abSwapButton;
     juce::Label abStatusLabel;
@@ -282,6 +283,7 @@ private:
     void setupOversamplingButton();
     void setupPresetBar();
     void setupTempoField();
+    void setupAccessibility();
     void setupWindow();
     void copyDisplaySwitches();
     void loadImages();

@@ -168,6 +168,7 @@ void TarnwellCompressorAudioProcessorEditor::showTempoMode()
     if (bpmModeButton.getButtonText() != text)
     {
         bpmModeButton.setButtonText (text);
+        bpmModeButton.setTitle (free ? "Free tempo" : "Host tempo");
         bpmModeButton.repaint();
     }
 

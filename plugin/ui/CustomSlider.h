@@ -23,6 +23,9 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseDoubleClick (const juce::MouseEvent&) override;
+    // JUCE's slider to screen readers; with a bypass parameter (known when the
+    // handler is first asked for) also a switch whose toggle flips it.
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     // Moves the current value onto the grid again, e.g. after the dotted or
     // triplet flag changed.
@@ -51,6 +54,7 @@ public:
                                                1.0f / 4.0f,   1.0f / 2.0f,  1.0f,         2.0f,         4.0f };
 
 private:
+    void toggleBypass();
     double onGrid (double value) const;
     double gridSnapped (double milliseconds) const;
     bool handleDoubleClickOnCap (juce::Point<float> position);

@@ -1,5 +1,7 @@
 #include "LabelToggleButton.h"
 
+#include "SwitchAccessibilityHandler.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -152,6 +154,12 @@ void LabelToggleButton::setLit (bool shouldBeLit, int periodMs)
 
     if (! isTimerRunning())
         startTimer (periodMs);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> LabelToggleButton::createAccessibilityHandler()
+{
+    return std::make_unique<SwitchAccessibilityHandler> (
+        *this, [this] { return lit; }, [this] { return lit ? onText : offText; });
 }
 
 void LabelToggleButton::timerCallback()

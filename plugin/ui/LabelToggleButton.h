@@ -17,6 +17,8 @@ public:
 
     void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
     void timerCallback() override;
+    // A toggle button to screen readers, checked while lit, valued by its text.
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     bool lit = false;
     juce::String offText { "OFF" };

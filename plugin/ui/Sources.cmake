@@ -8,6 +8,9 @@ set(TARNWELL_UI_SOURCES
     ScrewButton.cpp
     CustomSlider.cpp
     LabelToggleButton.cpp
+    # --- what screen readers see of switches and combo boxes
+    SwitchAccessibilityHandler.cpp
+    TitledComboBox.cpp
     # --- note value pop-up
     NoteValueSelector.cpp
     # --- knob and slider look

@@ -1,0 +1,236 @@
+// The editor as a screen reader meets it: every control found, read and
+// operated through JUCE's accessibility handlers alone, never through the
+// component's own methods, and what it does compared with the parameters.
+#include "CaseNames.h"
+#include "EditorTestSupport.h"
+#include "ParameterIDs.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+namespace
+{
+namespace ids = ParameterIDs;
+using Role = juce::AccessibilityRole;
+
+// Handlers exist only for components on a window, so the editor gets one.
+struct EditorOnWindow : test::EditorFixture
+{
+    EditorOnWindow()
+    {
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+    }
+
+    ~EditorOnWindow() { editor->removeFromDesktop(); }
+
+    juce::AccessibilityHandler& root() { return *editor->getAccessibilityHandler(); }
+};
+
+void forEachHandler (juce::AccessibilityHandler& handler, const std::function<void (juce::AccessibilityHandler&)>& visit)
+{
+    for (auto* child : handler.getChildren())
+    {
+        visit (*child);
+        forEachHandler (*child, visit);
+    }
+}
+
+// The only handler titled `title`; null when none or several are.
+juce::AccessibilityHandler* handlerTitled (juce::AccessibilityHandler& root, const juce::String& title)
+{
+    juce::AccessibilityHandler* found = nullptr;
+    int count = 0;
+    forEachHandler (root, [&] (juce::AccessibilityHandler& h)
+                    {
+                        if (h.getTitle() == title)
+                        {
+                            found = &h;
+                            ++count;
+                        }
+                    });
+    return count == 1 ? found : nullptr;
+}
+
+bool isControl (Role role)
+{
+    return role == Role::slider || role == Role::button || role == Role::toggleButton || role == Role::comboBox
+           || role == Role::editableText;
+}
+
+juce::String valueText (juce::AccessibilityHandler& h)
+{
+    auto* value = h.getValueInterface();
+    return value != nullptr ? value->getCurrentValueAsString() : juce::String();
+}
+
+//==============================================================================
+// One row per way a parameter is moved: find the control by its title, check
+// its role and the value it reads out, operate it, and see the parameter move
+// as the mouse would have moved it (time knobs land on the 120 BPM note grid,
+// as a drag does). JUCE reads a text button that keeps its own state as a
+// checkable button reading "On" or "Off".
+
+enum class Operation
+{
+    setValue,    // the value interface, as a screen reader's slider gesture
+    chooseText,  // the value interface, as text
+    toggle,      // the toggle action
+    press        // the press action
+};
+
+struct ControlCase
+{
+    const char* title;
+    Role role;
+    const char* shownText; // empty: a plain button, which has no value
+    Operation operation;
+    double newValue;
+    const char* newText;
+    const char* parameterID;
+    float expectedParameter;
+    const char* opener = nullptr; // pressed first, as it must be to show the control
+};
+
+const ControlCase controlCases[] = {
+    { "Threshold", Role::slider, "-20.0 dB", Operation::setValue, -35.5, "", ids::threshold, -35.5f },
+    { "Ratio", Role::slider, "2.0:1", Operation::setValue, 4.0, "", ids::ratio, 4.0f },
+    { "Attack", Role::slider, "10.00 ms", Operation::setValue, 30.0, "", ids::attack, 31.25f },
+    { "Hold", Role::slider, "0.00 ms", Operation::setValue, 100.0, "", ids::hold, 125.0f },
+    { "Hold", Role::slider, "0.00 ms", Operation::toggle, 0.0, "", ids::holdBypass, 1.0f },
+    { "Release", Role::slider, "100.00 ms", Operation::setValue, 600.0, "", ids::release, 500.0f },
+    { "Knee", Role::slider, "2.0 dB", Operation::setValue, 5.0, "", ids::knee, 5.0f },
+    { "Range", Role::slider, "6.0 dB", Operation::setValue, 20.0, "", ids::range, 20.0f },
+    { "Force", Role::slider, "1.00", Operation::setValue, 2.5, "", ids::forceMultiplier, 2.5f },
+    { "Damping", Role::slider, "1.0", Operation::setValue, 100.0, "", ids::damping, 100.0f },
+    { "Makeup gain", Role::slider, "0.0 dB", Operation::setValue, 3.5, "", ids::makeupGain, 3.5f },
+    { "Tilt", Role::slider, "0%", Operation::setValue, 25.0, "", ids::tilt, 25.0f },
+    { "Input gain", Role::slider, "0.0 dB", Operation::setValue, -6.0, "", ids::inputGain, -6.0f },
+    { "Mix", Role::slider, "100.0%", Operation::setValue, 50.0, "", ids::mix, 50.0f },
+    { "Output gain", Role::slider, "0.0 dB", Operation::setValue, -3.0, "", ids::outputGain, -3.0f },
+    { "Safety", Role::slider, "0%", Operation::setValue, 40.0, "", ids::safety, 40.0f },
+    { "Stability", Role::slider, "0", Operation::setValue, 30.0, "", ids::stability, 30.0f },
+    { "Sidechain high-pass", Role::slider, "0", Operation::setValue, 120.0, "", ids::scHPF, 120.0f },
+    { "Physics mode", Role::comboBox, "F=ma Medium", Operation::chooseText, 0.0, "F=ma Heavy", ids::physicsMode, 3.0f },
+    { "Release mode", Role::toggleButton, "BOX", Operation::toggle, 0.0, "", ids::releaseMode, 1.0f },
+    { "Range extreme", Role::toggleButton, "40", Operation::toggle, 0.0, "", ids::rangeExtreme, 1.0f },
+    { "Force extreme", Role::toggleButton, "FORCE", Operation::toggle, 0.0, "", ids::forceExtreme, 1.0f },
+    { "Damping extreme", Role::toggleButton, "DAMPING", Operation::toggle, 0.0, "", ids::dampingExtreme, 1.0f },
+    { "Bypass", Role::button, "Off", Operation::toggle, 0.0, "", ids::bypass, 1.0f },
+    { "Auto gain", Role::button, "Off", Operation::toggle, 0.0, "", ids::autoGain, 1.0f },
+    { "Note grid", Role::button, "On", Operation::toggle, 0.0, "", ids::noteGrid, 0.0f },
+    { "Oversampling", Role::button, "Off", Operation::toggle, 0.0, "", ids::oversampling, 2.0f },
+    { "Tempo sync", Role::toggleButton, "Off", Operation::toggle, 0.0, "", ids::bpmSync, 1.0f },
+    { "Advanced tempo sync times", Role::button, "", Operation::press, 0.0, "", ids::bpmSyncMode, 1.0f,
+      "Tempo sync assistant" },
+    { "Auto threshold", Role::button, "", Operation::press, 0.0, "", ids::autoThreshold, 1.0f },
+    { "Intelligent auto threshold", Role::button, "", Operation::press, 0.0, "", ids::intAuto, 1.0f },
+    { "Lookahead", Role::button, "", Operation::press, 0.0, "", ids::lookahead, 1.0f },
+};
+
+void operate (juce::AccessibilityHandler& h, const ControlCase& c)
+{
+    switch (c.operation)
+    {
+        case Operation::setValue:   h.getValueInterface()->setValue (c.newValue); break;
+        case Operation::chooseText: h.getValueInterface()->setValueAsString (c.newText); break;
+        case Operation::toggle:     ASSERT_TRUE (h.getActions().invoke (juce::AccessibilityActionType::toggle)); break;
+        case Operation::press:      ASSERT_TRUE (h.getActions().invoke (juce::AccessibilityActionType::press)); break;
+    }
+
+    // Presses reach a button as a posted click, as the mouse's do.
+    test::dispatchPendingMessages();
+}
+
+class ControlThroughAccessibility : public ::testing::TestWithParam<ControlCase> {};
+
+TEST_P (ControlThroughAccessibility, ReadsWhatItShowsAndMovesItsParameterAsTheMouseWould)
+{
+    EditorOnWindow f;
+    const auto& c = GetParam();
+    ASSERT_EQ (f.processor.tempoInUse(), 120.0) << "the time knobs' expected values lie on the 120 BPM grid";
+
+    if (c.opener != nullptr)
+    {
+        auto* opener = handlerTitled (f.root(), c.opener);
+        ASSERT_NE (opener, nullptr);
+        ASSERT_TRUE (opener->getActions().invoke (juce::AccessibilityActionType::press));
+        test::dispatchPendingMessages();
+    }
+
+    auto* h = handlerTitled (f.root(), c.title);
+    ASSERT_NE (h, nullptr) << "exactly one control titled " << c.title;
+    EXPECT_EQ (h->getRole(), c.role);
+    EXPECT_EQ (valueText (*h), juce::String (c.shownText));
+
+    // What a knob reads out is what its text box shows.
+    if (auto* slider = dynamic_cast<juce::Slider*> (&h->getComponent()))
+        if (slider->getTextBoxPosition() != juce::Slider::NoTextBox)
+            for (auto* child : slider->getChildren())
+                if (auto* box = dynamic_cast<juce::Label*> (child))
+                    EXPECT_EQ (box->getText(), valueText (*h));
+
+    ASSERT_NE (f.value (c.parameterID), c.expectedParameter) << "the operation must move the parameter";
+    operate (*h, c);
+    EXPECT_FLOAT_EQ (f.value (c.parameterID), c.expectedParameter);
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, ControlThroughAccessibility, ::testing::ValuesIn (controlCases),
+                          [] (const auto& testCase) { return test::caseName (testCase.param.parameterID); });
+
+TEST (ControlThroughAccessibility, TheTableMovesEveryParameterButTheDisplaysClampSwitch)
+{
+    std::set<std::string> moved;
+    for (const auto& c : controlCases)
+        moved.insert (c.parameterID);
+
+    for (const auto* id : ids::all)
+        if (juce::String (id) != ids::clampWaveforms)
+            EXPECT_EQ (moved.count (id), 1u) << id;
+}
+
+TEST (ControlThroughAccessibility, EveryControlHasATitleOfItsOwn)
+{
+    EditorOnWindow f;
+    std::set<juce::String> titles;
+    int controls = 0;
+
+    forEachHandler (f.root(), [&] (juce::AccessibilityHandler& h)
+                    {
+                        if (! isControl (h.getRole()))
+                            return;
+
+                        ++controls;
+                        const auto title = h.getTitle();
+                        EXPECT_TRUE (title.isNotEmpty()) << "a " << (int) h.getRole() << " without a title";
+                        EXPECT_TRUE (titles.insert (title).second) << "two controls titled " << title;
+                    });
+
+    EXPECT_GE (controls, (int) std::size (controlCases) - 1) << "the handlers reach every control";
+}
+
+TEST (ControlThroughAccessibility, TooltipsAreHelpTexts)
+{
+    EditorOnWindow f;
+    auto* screw = handlerTitled (f.root(), "Sidechain high-pass");
+    ASSERT_NE (screw, nullptr);
+    EXPECT_EQ (screw->getHelp(), f.editor->scHPFScrew.getTooltip());
+    EXPECT_TRUE (screw->getHelp().isNotEmpty());
+}
+
+TEST (ControlThroughAccessibility, SwitchesReportTheirStateAsChecked)
+{
+    EditorOnWindow f;
+    auto* sync = handlerTitled (f.root(), "Tempo sync");
+    ASSERT_NE (sync, nullptr);
+    ASSERT_TRUE (sync->getCurrentState().isCheckable());
+    ASSERT_FALSE (sync->getCurrentState().isChecked());
+
+    f.set (ids::bpmSync, 1.0f);
+    f.editor->deliverPendingParameterReactions();
+    EXPECT_TRUE (sync->getCurrentState().isChecked());
+    EXPECT_EQ (valueText (*sync), "On");
+}
+} // namespace
