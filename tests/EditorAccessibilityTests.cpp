@@ -15,13 +15,19 @@ namespace
 namespace ids = ParameterIDs;
 using Role = juce::AccessibilityRole;
 
-// Handlers exist only for components on a window, so the editor gets one.
+// Handlers exist only for components on a window, so the editor gets one;
+// it is drawn once and ticked, so that the controls it draws itself sit
+// where it drew them.
 struct EditorOnWindow : test::EditorFixture
 {
     EditorOnWindow()
     {
         editor->addToDesktop (0);
         editor->setVisible (true);
+        juce::Image picture (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+        juce::Graphics g (picture);
+        editor->paintEntireComponent (g, true);
+        editor->timerCallback();
     }
 
     ~EditorOnWindow() { editor->removeFromDesktop(); }
@@ -123,6 +129,7 @@ const ControlCase controlCases[] = {
     { "Note grid", Role::button, "On", Operation::toggle, 0.0, "", ids::noteGrid, 0.0f },
     { "Oversampling", Role::button, "Off", Operation::toggle, 0.0, "", ids::oversampling, 2.0f },
     { "Tempo sync", Role::toggleButton, "Off", Operation::toggle, 0.0, "", ids::bpmSync, 1.0f },
+    { "Clamp waveforms", Role::toggleButton, "On", Operation::toggle, 0.0, "", ids::clampWaveforms, 0.0f },
     { "Advanced tempo sync times", Role::button, "", Operation::press, 0.0, "", ids::bpmSyncMode, 1.0f,
       "Tempo sync assistant" },
     { "Auto threshold", Role::button, "", Operation::press, 0.0, "", ids::autoThreshold, 1.0f },
@@ -180,15 +187,14 @@ TEST_P (ControlThroughAccessibility, ReadsWhatItShowsAndMovesItsParameterAsTheMo
 INSTANTIATE_TEST_SUITE_P (Table, ControlThroughAccessibility, ::testing::ValuesIn (controlCases),
                           [] (const auto& testCase) { return test::caseName (testCase.param.parameterID); });
 
-TEST (ControlThroughAccessibility, TheTableMovesEveryParameterButTheDisplaysClampSwitch)
+TEST (ControlThroughAccessibility, TheTableMovesEveryParameter)
 {
     std::set<std::string> moved;
     for (const auto& c : controlCases)
         moved.insert (c.parameterID);
 
     for (const auto* id : ids::all)
-        if (juce::String (id) != ids::clampWaveforms)
-            EXPECT_EQ (moved.count (id), 1u) << id;
+        EXPECT_EQ (moved.count (id), 1u) << id;
 }
 
 TEST (ControlThroughAccessibility, EveryControlHasATitleOfItsOwn)
@@ -232,5 +238,85 @@ TEST (ControlThroughAccessibility, SwitchesReportTheirStateAsChecked)
     f.editor->deliverPendingParameterReactions();
     EXPECT_TRUE (sync->getCurrentState().isChecked());
     EXPECT_EQ (valueText (*sync), "On");
+}
+
+//==============================================================================
+// What the editor draws and clicks itself: each switch flips through its
+// toggle action what a press on it flips, and back, and reads its state.
+
+struct DrawnSwitchCase
+{
+    const char* title;
+    std::function<bool (EditorOnWindow&)> state;
+};
+
+const DrawnSwitchCase drawnSwitchCases[] = {
+    { "Compression curve", [] (EditorOnWindow& f) { return f.processor.showCmpCurve; } },
+    { "Output curve", [] (EditorOnWindow& f) { return f.processor.showOutCurve; } },
+    { "Clamp waveforms", [] (EditorOnWindow& f) { return f.value (ids::clampWaveforms) > 0.5f; } },
+    { "Waveform bars", [] (EditorOnWindow& f) { return f.processor.showWaveformBars; } },
+    { "Glow", [] (EditorOnWindow& f) { return f.processor.glowEnabled; } },
+    { "Eco mode", [] (EditorOnWindow& f) { return f.processor.ecoMode; } },
+    { "Wear", [] (EditorOnWindow& f) { return f.processor.showDirtEffect; } },
+    { "Freeze display", [] (EditorOnWindow& f) { return f.editor->waveformFrozen; } },
+    { "Hold input reading", [] (EditorOnWindow& f) { return f.editor->inputHoldActive; } },
+    { "Hold gain reduction reading", [] (EditorOnWindow& f) { return f.editor->grHoldActive; } },
+};
+
+class DrawnSwitchThroughAccessibility : public ::testing::TestWithParam<DrawnSwitchCase> {};
+
+TEST_P (DrawnSwitchThroughAccessibility, TogglesAsAPressDoesAndReadsItsState)
+{
+    EditorOnWindow f;
+    const auto& c = GetParam();
+    auto* h = handlerTitled (f.root(), c.title);
+    ASSERT_NE (h, nullptr);
+    ASSERT_EQ (h->getRole(), Role::toggleButton);
+    ASSERT_FALSE (h->getComponent().getBounds().isEmpty()) << "it lies where the editor draws it";
+
+    const bool before = c.state (f);
+    ASSERT_EQ (h->getCurrentState().isChecked(), before);
+
+    for (const bool expected : { ! before, before })
+    {
+        ASSERT_TRUE (h->getActions().invoke (juce::AccessibilityActionType::toggle));
+        EXPECT_EQ (c.state (f), expected);
+        EXPECT_EQ (h->getCurrentState().isChecked(), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, DrawnSwitchThroughAccessibility, ::testing::ValuesIn (drawnSwitchCases),
+                          [] (const auto& testCase) { return test::caseName (testCase.param.title); });
+
+TEST (DrawnSwitchThroughAccessibility, TheReadoutsAreReadAsTheirHoldsValues)
+{
+    EditorOnWindow f;
+    auto* inputHold = handlerTitled (f.root(), "Hold input reading");
+    auto* gainReductionHold = handlerTitled (f.root(), "Hold gain reduction reading");
+    ASSERT_NE (inputHold, nullptr);
+    ASSERT_NE (gainReductionHold, nullptr);
+
+    ASSERT_TRUE (f.editor->inputReadoutLabel.getText().endsWith (" dB"));
+    EXPECT_EQ (valueText (*inputHold), f.editor->inputReadoutLabel.getText());
+    EXPECT_EQ (valueText (*gainReductionHold), f.editor->outputReadoutLabel.getText());
+}
+
+TEST (DrawnLevelThroughAccessibility, TheMetersReadTheirLevelsReadOnly)
+{
+    EditorOnWindow f;
+    f.editor->meterInputDb = -12.44f;
+    f.editor->meterGainReduction = 3.06f;
+
+    const std::pair<const char*, const char*> levels[] = { { "Input level", "-12.4 dB" },
+                                                           { "Gain reduction", "3.1 dB" } };
+    for (const auto& [title, text] : levels)
+    {
+        auto* h = handlerTitled (f.root(), title);
+        ASSERT_NE (h, nullptr) << title;
+        ASSERT_NE (h->getValueInterface(), nullptr);
+        EXPECT_TRUE (h->getValueInterface()->isReadOnly());
+        EXPECT_EQ (valueText (*h), text);
+        EXPECT_FALSE (h->getComponent().getBounds().isEmpty()) << "it lies over its meter";
+    }
 }
 } // namespace

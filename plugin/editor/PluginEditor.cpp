@@ -89,6 +89,7 @@ TarnwellCompressorAudioProcessorEditor::TarnwellCompressorAudioProcessorEditor (
     setupOversamplingButton();
     setupPresetBar();
     setupTempoField();
+    setupDrawnControls();
     setupAccessibility();
 
     for (const auto* id : listenedParameterIDs)

@@ -14,6 +14,8 @@
 
 #include "CircularButtonLookAndFeel.h"
 #include "CustomSlider.h"
+#include "DrawnLevel.h"
+#include "DrawnSwitch.h"
 #include "LabelToggleButton.h"
 #include "MetallicComboBoxLookAndFeel.h"
 #include "MetallicLabelLookAndFeel.h"
@@ -113,6 +115,13 @@ public:
     juce::TextButton savePresetButton, deletePresetButton, previousPresetButton, nextPresetButton, abButton;
     juce::TextButton abSwapButton;
     juce::Label abStatusLabel;
+
+    // What the editor draws and clicks itself, given components of their own
+    // so that screen readers and the keyboard reach them; they follow the
+    // areas the editor last drew them in.
+    DrawnSwitch compressionCurveSwitch, outputCurveSwitch, clampSwitch, waveformBarsSwitch, glowSwitch, ecoSwitch,
+        wearSwitch, freezeSwitch, inputHoldSwitch, gainReductionHoldSwitch;
+    DrawnLevel inputLevel, gainReductionLevel;
 
     //==========================================================================
     // Editor state.
@@ -284,12 +293,14 @@ private:
     void setupPresetBar();
     void setupTempoField();
     void setupAccessibility();
+    void setupDrawnControls();
     void setupWindow();
     void copyDisplaySwitches();
     void loadImages();
     void resetLookAndFeels();
 
     // ---- Live display: the refresh tick's steps ----
+    void placeDrawnControls();
     void completeSetUpOnFirstTick();
     void handOverPendingPresetName();
     void showOutputClip();
@@ -339,6 +350,8 @@ private:
     bool pressOnDisplaySwitch (juce::Point<int> position);
     bool pressNearThresholdLine (juce::Point<int> position) const;
     bool pressOnReadout (const juce::MouseEvent&, juce::Point<int> position);
+    void toggleInputHold();
+    void toggleGainReductionHold();
     void dragThreshold (int mouseY);
     // ---- end of preset bar, A/B, note value pop-up, surface mouse ----
 

@@ -67,3 +67,88 @@ void TarnwellCompressorAudioProcessorEditor::setupAccessibility()
                            &autoGainLabel, &noteGridLabel, &oversamplingLabel, &bpmLabel, &presetLabel })
         caption->setAccessible (false);
 }
+
+void TarnwellCompressorAudioProcessorEditor::setupDrawnControls()
+{
+    struct Switch
+    {
+        DrawnSwitch& drawnSwitch;
+        const char* title;
+        std::function<void()> flip;
+        std::function<bool()> isOn;
+    };
+
+    // The display's switches flip exactly as a press on them does.
+    const auto pressOn = [this] (const juce::Rectangle<int>& area)
+    {
+        return [this, &area]
+        {
+            pressOnDisplaySwitch (area.getCentre());
+            repaint();
+        };
+    };
+
+    const Switch switches[] = {
+        { compressionCurveSwitch, "Compression curve", pressOn (cmpButtonArea), [this] { return showCmpCurveShown; } },
+        { outputCurveSwitch, "Output curve", pressOn (outButtonArea), [this] { return showOutCurveShown; } },
+        { clampSwitch, "Clamp waveforms", pressOn (clampButtonArea), [this] { return clampWaveformsShown; } },
+        { waveformBarsSwitch, "Waveform bars", pressOn (waveButtonArea),
+          [this] { return audioProcessor.showWaveformBars; } },
+        { glowSwitch, "Glow", pressOn (glowButtonArea), [this] { return audioProcessor.glowEnabled; } },
+        { ecoSwitch, "Eco mode", pressOn (ecoButtonArea), [this] { return audioProcessor.ecoMode; } },
+        { wearSwitch, "Wear", pressOn (dirtButtonArea), [this] { return showDirtEffectShown; } },
+        { freezeSwitch, "Freeze display",
+          [this]
+          {
+              toggleWaveformFreeze();
+              repaint();
+          },
+          [this] { return waveformFrozen; } },
+        { inputHoldSwitch, "Hold input reading", [this] { toggleInputHold(); }, [this] { return inputHoldActive; } },
+        { gainReductionHoldSwitch, "Hold gain reduction reading", [this] { toggleGainReductionHold(); },
+          [this] { return grHoldActive; } },
+    };
+
+    for (const auto& s : switches)
+    {
+        s.drawnSwitch.setTitle (s.title);
+        s.drawnSwitch.onFlip = s.flip;
+        s.drawnSwitch.isOn = s.isOn;
+        addAndMakeVisible (s.drawnSwitch);
+    }
+
+    // The readouts are read out as their holds' values.
+    inputHoldSwitch.shownText = [this] { return inputReadoutLabel.getText(); };
+    gainReductionHoldSwitch.shownText = [this] { return outputReadoutLabel.getText(); };
+    inputReadoutLabel.setAccessible (false);
+    outputReadoutLabel.setAccessible (false);
+
+    const auto decibels = [] (float db) { return juce::String (db, 1) + " dB"; };
+    inputLevel.setTitle ("Input level");
+    inputLevel.shownText = [this, decibels] { return decibels (meterInputDb); };
+    gainReductionLevel.setTitle ("Gain reduction");
+    gainReductionLevel.shownText = [this, decibels] { return decibels (meterGainReduction); };
+    addAndMakeVisible (inputLevel);
+    addAndMakeVisible (gainReductionLevel);
+}
+
+void TarnwellCompressorAudioProcessorEditor::placeDrawnControls()
+{
+    const std::pair<juce::Component*, juce::Rectangle<int>> places[] = {
+        { &compressionCurveSwitch, cmpButtonArea },
+        { &outputCurveSwitch, outButtonArea },
+        { &clampSwitch, clampButtonArea },
+        { &waveformBarsSwitch, waveButtonArea },
+        { &glowSwitch, glowButtonArea },
+        { &ecoSwitch, ecoButtonArea },
+        { &wearSwitch, dirtButtonArea },
+        { &freezeSwitch, displayArea },
+        { &inputHoldSwitch, inputReadoutLabel.getBounds() },
+        { &gainReductionHoldSwitch, outputReadoutLabel.getBounds() },
+        { &inputLevel, inputMeterArea },
+        { &gainReductionLevel, outputMeterArea },
+    };
+
+    for (const auto& [component, area] : places)
+        component->setBounds (area);
+}

@@ -159,7 +159,7 @@ void LabelToggleButton::setLit (bool shouldBeLit, int periodMs)
 std::unique_ptr<juce::AccessibilityHandler> LabelToggleButton::createAccessibilityHandler()
 {
     return std::make_unique<SwitchAccessibilityHandler> (
-        *this, [this] { return lit; }, [this] { return lit ? onText : offText; });
+        *this, [this] { triggerClick(); }, [this] { return lit; }, [this] { return lit ? onText : offText; });
 }
 
 void LabelToggleButton::timerCallback()

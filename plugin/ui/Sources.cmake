@@ -8,9 +8,11 @@ set(TARNWELL_UI_SOURCES
     ScrewButton.cpp
     CustomSlider.cpp
     LabelToggleButton.cpp
-    # --- what screen readers see of switches and combo boxes
+    # --- what screen readers see of switches, combo boxes and drawn controls
     SwitchAccessibilityHandler.cpp
     TitledComboBox.cpp
+    DrawnSwitch.cpp
+    DrawnLevel.cpp
     # --- note value pop-up
     NoteValueSelector.cpp
     # --- knob and slider look

@@ -15,20 +15,20 @@ private:
     std::function<juce::String()> shownText;
 };
 
-juce::AccessibilityActions clickActions (juce::Button& button)
+juce::AccessibilityActions flipActions (const std::function<void()>& flip)
 {
-    const auto click = [&button] { button.triggerClick(); };
     return juce::AccessibilityActions()
-        .addAction (juce::AccessibilityActionType::press, click)
-        .addAction (juce::AccessibilityActionType::toggle, click);
+        .addAction (juce::AccessibilityActionType::press, flip)
+        .addAction (juce::AccessibilityActionType::toggle, flip);
 }
 } // namespace
 
-SwitchAccessibilityHandler::SwitchAccessibilityHandler (juce::Button& b, std::function<bool()> on,
+SwitchAccessibilityHandler::SwitchAccessibilityHandler (juce::Component& c, std::function<void()> flip,
+                                                        std::function<bool()> on,
                                                         std::function<juce::String()> shownText)
-    : juce::AccessibilityHandler (b, juce::AccessibilityRole::toggleButton, clickActions (b),
+    : juce::AccessibilityHandler (c, juce::AccessibilityRole::toggleButton, flipActions (flip),
                                   { std::make_unique<ShownTextValue> (std::move (shownText)) }),
-      button (b),
+      component (c),
       isOn (std::move (on))
 {
 }
@@ -39,4 +39,10 @@ juce::AccessibleState SwitchAccessibilityHandler::getCurrentState() const
     return isOn() ? state.withChecked() : state;
 }
 
-juce::String SwitchAccessibilityHandler::getHelp() const { return button.getTooltip(); }
+// A button's tooltip, like JUCE's own handlers; otherwise the help text.
+juce::String SwitchAccessibilityHandler::getHelp() const
+{
+    if (auto* client = dynamic_cast<juce::TooltipClient*> (&component))
+        return client->getTooltip();
+    return juce::AccessibilityHandler::getHelp();
+}

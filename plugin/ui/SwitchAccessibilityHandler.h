@@ -5,18 +5,19 @@
 #include <functional>
 
 // What screen readers see of a switch whose on state its owner decides
-// rather than its own toggle state: a toggle button, checked while `isOn`,
-// whose value is the text it shows, and which a press or toggle clicks.
+// rather than a button's own toggle state: a toggle button, checked while
+// `isOn`, whose value is the text it shows, and which a press or toggle flips.
 class SwitchAccessibilityHandler : public juce::AccessibilityHandler
 {
 public:
-    SwitchAccessibilityHandler (juce::Button&, std::function<bool()> isOn, std::function<juce::String()> shownText);
+    SwitchAccessibilityHandler (juce::Component&, std::function<void()> flip, std::function<bool()> isOn,
+                                std::function<juce::String()> shownText);
 
     juce::AccessibleState getCurrentState() const override;
     juce::String getHelp() const override;
 
 private:
-    juce::Button& button;
+    juce::Component& component;
     std::function<bool()> isOn;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SwitchAccessibilityHandler)
