@@ -2,6 +2,7 @@
 // operated through JUCE's accessibility handlers alone, never through the
 // component's own methods, and what it does compared with the parameters.
 #include "CaseNames.h"
+#include "AccessibilityTestSupport.h"
 #include "EditorTestSupport.h"
 #include "ParameterIDs.h"
 
@@ -15,50 +16,10 @@ namespace
 namespace ids = ParameterIDs;
 using Role = juce::AccessibilityRole;
 
-// Handlers exist only for components on a window, so the editor gets one;
-// it is drawn once and ticked, so that the controls it draws itself sit
-// where it drew them.
-struct EditorOnWindow : test::EditorFixture
-{
-    EditorOnWindow()
-    {
-        editor->addToDesktop (0);
-        editor->setVisible (true);
-        juce::Image picture (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
-        juce::Graphics g (picture);
-        editor->paintEntireComponent (g, true);
-        editor->timerCallback();
-    }
+using test::EditorOnWindow;
 
-    ~EditorOnWindow() { editor->removeFromDesktop(); }
-
-    juce::AccessibilityHandler& root() { return *editor->getAccessibilityHandler(); }
-};
-
-void forEachHandler (juce::AccessibilityHandler& handler, const std::function<void (juce::AccessibilityHandler&)>& visit)
-{
-    for (auto* child : handler.getChildren())
-    {
-        visit (*child);
-        forEachHandler (*child, visit);
-    }
-}
-
-// The only handler titled `title`; null when none or several are.
-juce::AccessibilityHandler* handlerTitled (juce::AccessibilityHandler& root, const juce::String& title)
-{
-    juce::AccessibilityHandler* found = nullptr;
-    int count = 0;
-    forEachHandler (root, [&] (juce::AccessibilityHandler& h)
-                    {
-                        if (h.getTitle() == title)
-                        {
-                            found = &h;
-                            ++count;
-                        }
-                    });
-    return count == 1 ? found : nullptr;
-}
+using test::forEachHandler;
+using test::handlerTitled;
 
 bool isControl (Role role)
 {

@@ -91,6 +91,7 @@ TarnwellCompressorAudioProcessorEditor::TarnwellCompressorAudioProcessorEditor (
     setupTempoField();
     setupDrawnControls();
     setupAccessibility();
+    setupKeyboard();
 
     for (const auto* id : listenedParameterIDs)
         audioProcessor.parameters.addParameterListener (id, this);

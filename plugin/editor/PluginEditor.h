@@ -13,9 +13,11 @@
 #include "PresetManager.h"
 
 #include "CircularButtonLookAndFeel.h"
+#include "ActivationKeys.h"
 #include "CustomSlider.h"
 #include "DrawnLevel.h"
 #include "DrawnSwitch.h"
+#include "FocusRing.h"
 #include "LabelToggleButton.h"
 #include "MetallicComboBoxLookAndFeel.h"
 #include "MetallicLabelLookAndFeel.h"
@@ -25,6 +27,7 @@
 #include "NoteValueSelector.h"
 #include "ScrewButton.h"
 #include "ScrewSlider.h"
+#include "SliderKeys.h"
 #include "TitledComboBox.h"
 #include "ToggleButtonLookAndFeel.h"
 
@@ -49,6 +52,12 @@ public:
     //==========================================================================
     void resized() override;
     void timerCallback() override;
+    // Only a Tab while none of its controls has the focus: it starts the traversal.
+    bool keyPressed (const juce::KeyPress&) override;
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
+
+    // The operable controls in the order Tab visits them (hidden and disabled ones are skipped).
+    std::vector<juce::Component*> focusOrder();
     void presetLoaded (const juce::String& name) override;
     void presetListChanged() override;
 
@@ -122,6 +131,8 @@ public:
     DrawnSwitch compressionCurveSwitch, outputCurveSwitch, clampSwitch, waveformBarsSwitch, glowSwitch, ecoSwitch,
         wearSwitch, freezeSwitch, inputHoldSwitch, gainReductionHoldSwitch;
     DrawnLevel inputLevel, gainReductionLevel;
+
+    FocusRing focusRing;
 
     //==========================================================================
     // Editor state.
@@ -294,6 +305,7 @@ private:
     void setupTempoField();
     void setupAccessibility();
     void setupDrawnControls();
+    void setupKeyboard();
     void setupWindow();
     void copyDisplaySwitches();
     void loadImages();
@@ -347,6 +359,9 @@ private:
     void swapAbSlots();
     void openNoteSelectorFor (juce::Button& noteButton, juce::Slider& knob);
     void closeNoteSelector();
+    // Closes the pop-up from inside one of its own callbacks; the focus goes
+    // back to the N button if the pop-up had it.
+    void closeNoteSelectorFromWithin();
     bool pressOnDisplaySwitch (juce::Point<int> position);
     bool pressNearThresholdLine (juce::Point<int> position) const;
     bool pressOnReadout (const juce::MouseEvent&, juce::Point<int> position);
@@ -414,6 +429,9 @@ private:
     MetallicLabelLookAndFeel metallicLabelLookAndFeel;
 
     PendingParameterReactions pendingReactions { *this };
+
+    SliderKeys sliderKeys;
+    ActivationKeys activationKeys;
 
     juce::TooltipWindow tooltipWindow { this };
 

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace
 {
@@ -150,22 +151,51 @@ void CustomSlider::mouseDoubleClick (const juce::MouseEvent& e)
 // grows never snaps to a shorter note.
 double CustomSlider::gridSnapped (double milliseconds) const
 {
-    auto factor = 1.0f;
-
-    if (dottedNotes && ! tripletNotes)
-        factor = dottedFactor;
-    else if (tripletNotes && ! dottedNotes)
-        factor = tripletFactor;
-
-    const auto noteLength = [beat = millisecondsPerMinute / gridBpm, factor] (float multiplier)
-    { return beat * (double) (multiplier * factor); };
-
-    auto chosen = noteLength (noteMultipliers.front());
+    auto chosen = noteLengthMs (noteMultipliers.front());
     for (const auto multiplier : noteMultipliers)
-        if (std::abs (milliseconds - noteLength (multiplier)) < std::abs (milliseconds - chosen))
-            chosen = noteLength (multiplier);
+        if (std::abs (milliseconds - noteLengthMs (multiplier)) < std::abs (milliseconds - chosen))
+            chosen = noteLengthMs (multiplier);
 
     return chosen;
+}
+
+double CustomSlider::variantFactor() const
+{
+    if (dottedNotes && ! tripletNotes)
+        return dottedFactor;
+    if (tripletNotes && ! dottedNotes)
+        return tripletFactor;
+    return 1.0;
+}
+
+double CustomSlider::noteLengthMs (float multiplier) const
+{
+    return millisecondsPerMinute / gridBpm * (double) (multiplier * (float) variantFactor());
+}
+
+void CustomSlider::stepAlongGrid (int direction)
+{
+    const auto current = getValue();
+    std::optional<double> target;
+
+    // The nearest note beyond the current value, among those within the range.
+    for (const auto multiplier : noteMultipliers)
+    {
+        const auto note = noteLengthMs (multiplier);
+        const bool beyond = direction > 0 ? note > current + minimumCatchDistance
+                                          : note < current - minimumCatchDistance;
+        if (! beyond || note < getMinimum() || note > getMaximum())
+            continue;
+        if (! target.has_value() || (direction > 0 ? note < *target : note > *target))
+            target = note;
+    }
+
+    // Below the shortest note lies only the minimum, which counts as off.
+    if (! target.has_value() && direction < 0)
+        target = getMinimum();
+
+    if (target.has_value())
+        setValue (*target, juce::sendNotificationSync);
 }
 
 bool CustomSlider::handleDoubleClickOnCap (juce::Point<float> position)

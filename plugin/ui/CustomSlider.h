@@ -31,6 +31,10 @@ public:
     // triplet flag changed.
     void reSnapToGrid();
 
+    // Moves to the next longer (direction 1) or shorter (-1) note of the grid's
+    // variant, within the range; from the shortest note down to the minimum.
+    void stepAlongGrid (int direction);
+
     std::function<void()> onCentreDoubleClick;
     std::function<void()> onRingDoubleClick;
 
@@ -57,6 +61,8 @@ private:
     void toggleBypass();
     double onGrid (double value) const;
     double gridSnapped (double milliseconds) const;
+    double variantFactor() const;
+    double noteLengthMs (float multiplier) const;
     bool handleDoubleClickOnCap (juce::Point<float> position);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomSlider)

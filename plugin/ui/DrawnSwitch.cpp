@@ -1,5 +1,6 @@
 #include "DrawnSwitch.h"
 
+#include "ActivationKeys.h"
 #include "SwitchAccessibilityHandler.h"
 
 DrawnSwitch::DrawnSwitch()
@@ -10,7 +11,7 @@ DrawnSwitch::DrawnSwitch()
 std::unique_ptr<juce::AccessibilityHandler> DrawnSwitch::createAccessibilityHandler()
 {
     return std::make_unique<SwitchAccessibilityHandler> (
-        *this, [this] { if (onFlip) onFlip(); }, [this] { return isOn && isOn(); }, [this] { return valueText(); });
+        *this, [this] { flip(); }, [this] { return isOn && isOn(); }, [this] { return valueText(); });
 }
 
 juce::String DrawnSwitch::valueText() const
@@ -18,4 +19,19 @@ juce::String DrawnSwitch::valueText() const
     if (shownText)
         return shownText();
     return isOn && isOn() ? "On" : "Off";
+}
+
+bool DrawnSwitch::keyPressed (const juce::KeyPress& key)
+{
+    if (! ActivationKeys::isActivation (key))
+        return false;
+
+    flip();
+    return true;
+}
+
+void DrawnSwitch::flip()
+{
+    if (onFlip)
+        onFlip();
 }

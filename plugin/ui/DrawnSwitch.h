@@ -14,6 +14,8 @@ public:
     DrawnSwitch();
 
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+    // Space and Return flip it, as a click does.
+    bool keyPressed (const juce::KeyPress&) override;
 
     // Flips the switch as a click on it does; reads whether it is on and the
     // text it shows (empty: "On" or "Off").
@@ -22,6 +24,7 @@ public:
     std::function<juce::String()> shownText;
 
 private:
+    void flip();
     juce::String valueText() const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DrawnSwitch)

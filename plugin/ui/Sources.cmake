@@ -13,6 +13,11 @@ set(TARNWELL_UI_SOURCES
     TitledComboBox.cpp
     DrawnSwitch.cpp
     DrawnLevel.cpp
+    # --- keyboard operation
+    SliderKeys.cpp
+    ActivationKeys.cpp
+    FocusRing.cpp
+    ListedFocusTraverser.cpp
     # --- note value pop-up
     NoteValueSelector.cpp
     # --- knob and slider look
