@@ -1,6 +1,7 @@
 // What screen readers hear of the editor: every control's title spelled out
-// (the panel's captions are abbreviations in capitals), and the captions
-// themselves kept out of their way, since each control's title says it.
+// (the panel's captions are abbreviations in capitals), the captions kept
+// out of their way since each control's title says it, and components of
+// their own for the switches and meters the editor draws itself.
 #include "PluginEditor.h"
 
 void TarnwellCompressorAudioProcessorEditor::setupAccessibility()
