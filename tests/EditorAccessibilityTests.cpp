@@ -93,9 +93,9 @@ const ControlCase controlCases[] = {
     { "Clamp waveforms", Role::toggleButton, "On", Operation::toggle, 0.0, "", ids::clampWaveforms, 0.0f },
     { "Advanced tempo sync times", Role::button, "", Operation::press, 0.0, "", ids::bpmSyncMode, 1.0f,
       "Tempo sync assistant" },
-    { "Auto threshold", Role::button, "", Operation::press, 0.0, "", ids::autoThreshold, 1.0f },
-    { "Intelligent auto threshold", Role::button, "", Operation::press, 0.0, "", ids::intAuto, 1.0f },
-    { "Lookahead", Role::button, "", Operation::press, 0.0, "", ids::lookahead, 1.0f },
+    { "Auto threshold", Role::toggleButton, "Off", Operation::toggle, 0.0, "", ids::autoThreshold, 1.0f },
+    { "Intelligent auto threshold", Role::toggleButton, "Off", Operation::toggle, 0.0, "", ids::intAuto, 1.0f },
+    { "Lookahead", Role::toggleButton, "Off", Operation::toggle, 0.0, "", ids::lookahead, 1.0f },
 };
 
 void operate (juce::AccessibilityHandler& h, const ControlCase& c)
@@ -187,19 +187,51 @@ TEST (ControlThroughAccessibility, TooltipsAreHelpTexts)
     EXPECT_TRUE (screw->getHelp().isNotEmpty());
 }
 
-TEST (ControlThroughAccessibility, SwitchesReportTheirStateAsChecked)
+// Switches whose state the editor decides read it as the panel lights them,
+// also when the parameter changes behind their backs.
+struct CheckedCase
+{
+    const char* title;
+    std::vector<std::pair<const char*, float>> parameters;
+    bool checked;
+};
+
+const CheckedCase checkedCases[] = {
+    { "Tempo sync", { { ids::bpmSync, 1.0f } }, true },
+    { "Lookahead", { { ids::lookahead, 1.0f } }, true },
+    { "Auto threshold", { { ids::autoThreshold, 1.0f } }, true },
+    { "Auto threshold", { { ids::intAuto, 1.0f }, { ids::autoThreshold, 1.0f } }, false },
+    { "Intelligent auto threshold", { { ids::intAuto, 1.0f }, { ids::autoThreshold, 1.0f } }, true },
+    { "Intelligent auto threshold", { { ids::intAuto, 1.0f } }, false },
+};
+
+class SwitchState : public ::testing::TestWithParam<CheckedCase> {};
+
+TEST_P (SwitchState, ReadsAsThePanelLightsIt)
 {
     EditorOnWindow f;
-    auto* sync = handlerTitled (f.root(), "Tempo sync");
-    ASSERT_NE (sync, nullptr);
-    ASSERT_TRUE (sync->getCurrentState().isCheckable());
-    ASSERT_FALSE (sync->getCurrentState().isChecked());
+    const auto& c = GetParam();
+    auto* h = handlerTitled (f.root(), c.title);
+    ASSERT_NE (h, nullptr);
+    ASSERT_TRUE (h->getCurrentState().isCheckable());
+    ASSERT_FALSE (h->getCurrentState().isChecked());
 
-    f.set (ids::bpmSync, 1.0f);
+    for (const auto& [id, value] : c.parameters)
+        f.set (id, value);
     f.editor->deliverPendingParameterReactions();
-    EXPECT_TRUE (sync->getCurrentState().isChecked());
-    EXPECT_EQ (valueText (*sync), "On");
+
+    EXPECT_EQ (h->getCurrentState().isChecked(), c.checked);
+    EXPECT_EQ (valueText (*h), c.checked ? "On" : "Off");
 }
+
+INSTANTIATE_TEST_SUITE_P (Table, SwitchState, ::testing::ValuesIn (checkedCases),
+                          [] (const auto& testCase)
+                          {
+                              std::string name = testCase.param.title;
+                              for (const auto& [id, value] : testCase.param.parameters)
+                                  name += std::string ("_") + id;
+                              return test::caseName (name);
+                          });
 
 //==============================================================================
 // What the editor draws and clicks itself: each switch flips through its

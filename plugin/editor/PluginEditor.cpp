@@ -440,6 +440,13 @@ void TarnwellCompressorAudioProcessorEditor::setupAutoButtons()
         addAndMakeVisible (b.button);
     }
 
+    // Read as lit the way the refresh tick lights them.
+    autoThresholdButton.isOn = [this]
+    { return parameterIsOn (ids::autoThreshold, true) && ! parameterIsOn (ids::intAuto, true); };
+    intAutoButton.isOn = [this]
+    { return parameterIsOn (ids::autoThreshold, true) && parameterIsOn (ids::intAuto, true); };
+    lookaheadButton.isOn = [this] { return parameterIsOn (ids::lookahead, true); };
+
     autoThresholdButton.onClick = [this] { toggleParameter (ids::autoThreshold); };
     intAutoButton.onClick = [this] { switchIntelligentAutoThreshold(); };
     lookaheadButton.onClick = [this] { toggleParameter (ids::lookahead); };

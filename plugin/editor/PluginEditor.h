@@ -28,6 +28,7 @@
 #include "ScrewButton.h"
 #include "ScrewSlider.h"
 #include "SliderKeys.h"
+#include "StateTextButton.h"
 #include "TitledComboBox.h"
 #include "ToggleButtonLookAndFeel.h"
 
@@ -105,7 +106,7 @@ public:
 
     juce::TextButton bpmSyncModeButton, bpmSyncNormalButton, bpmSyncAdvancedButton;
     ScrewButton bpmSyncScrewButton;
-    juce::TextButton autoThresholdButton, intAutoButton, lookaheadButton;
+    StateTextButton autoThresholdButton, intAutoButton, lookaheadButton;
 
     juce::Label bpmLabel;
     juce::TextEditor bpmTextEditor;

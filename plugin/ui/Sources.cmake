@@ -11,6 +11,7 @@ set(TARNWELL_UI_SOURCES
     # --- what screen readers see of switches, combo boxes and drawn controls
     SwitchAccessibilityHandler.cpp
     TitledComboBox.cpp
+    StateTextButton.cpp
     DrawnSwitch.cpp
     DrawnLevel.cpp
     # --- keyboard operation
