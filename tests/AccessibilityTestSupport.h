@@ -8,7 +8,8 @@
 // handlers below a root, by their titles.
 namespace test
 {
-inline void forEachHandler (juce::AccessibilityHandler& handler, const std::function<void (juce::AccessibilityHandler&)>& visit)
+inline void forEachHandler (juce::AccessibilityHandler& handler,
+                            const std::function<void (juce::AccessibilityHandler&)>& visit)
 {
     for (auto* child : handler.getChildren())
     {

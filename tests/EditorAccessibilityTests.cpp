@@ -81,7 +81,7 @@ const ControlCase controlCases[] = {
     { "Stability", Role::slider, "0", Operation::setValue, 30.0, "", ids::stability, 30.0f },
     { "Sidechain high-pass", Role::slider, "0", Operation::setValue, 120.0, "", ids::scHPF, 120.0f },
     { "Physics mode", Role::comboBox, "F=ma Medium", Operation::chooseText, 0.0, "F=ma Heavy", ids::physicsMode, 3.0f },
-    { "Release mode", Role::toggleButton, "BOX", Operation::toggle, 0.0, "", ids::releaseMode, 1.0f },
+    { "Release mode", Role::button, "BOX", Operation::press, 0.0, "", ids::releaseMode, 1.0f },
     { "Range extreme", Role::toggleButton, "40", Operation::toggle, 0.0, "", ids::rangeExtreme, 1.0f },
     { "Force extreme", Role::toggleButton, "FORCE", Operation::toggle, 0.0, "", ids::forceExtreme, 1.0f },
     { "Damping extreme", Role::toggleButton, "DAMPING", Operation::toggle, 0.0, "", ids::dampingExtreme, 1.0f },
@@ -143,6 +143,21 @@ TEST_P (ControlThroughAccessibility, ReadsWhatItShowsAndMovesItsParameterAsTheMo
     ASSERT_NE (f.value (c.parameterID), c.expectedParameter) << "the operation must move the parameter";
     operate (*h, c);
     EXPECT_FLOAT_EQ (f.value (c.parameterID), c.expectedParameter);
+}
+
+TEST (ControlThroughAccessibility, TheReleaseModeReadsItsModeAndNeverAsChecked)
+{
+    EditorOnWindow f;
+    auto* h = handlerTitled (f.root(), "Release mode");
+    ASSERT_NE (h, nullptr);
+
+    for (const auto* mode : { "BOX", "AIR" })
+    {
+        EXPECT_EQ (valueText (*h), mode);
+        EXPECT_FALSE (h->getCurrentState().isCheckable()) << "it stays lit in either mode";
+        ASSERT_TRUE (h->getActions().invoke (juce::AccessibilityActionType::press));
+        test::dispatchPendingMessages();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Table, ControlThroughAccessibility, ::testing::ValuesIn (controlCases),

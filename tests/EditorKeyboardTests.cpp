@@ -45,9 +45,10 @@ TEST (EditorKeyboard, OpensWithoutTakingTheFocusAndLeavesTheHostItsKeys)
     ASSERT_FALSE (f.editor->getWantsKeyboardFocus());
     ASSERT_FALSE (f.editor->hasKeyboardFocus (true));
 
-    const KeyPress hostKeys[] = { KeyPress (KeyPress::spaceKey), KeyPress (KeyPress::returnKey),
-                                  KeyPress (KeyPress::upKey),    KeyPress (KeyPress::homeKey),
-                                  KeyPress ('a'),                KeyPress (KeyPress::tabKey, ModifierKeys::ctrlModifier, 0) };
+    const KeyPress hostKeys[] = {
+        KeyPress (KeyPress::spaceKey), KeyPress (KeyPress::returnKey), KeyPress (KeyPress::upKey),
+        KeyPress (KeyPress::homeKey),  KeyPress ('a'), KeyPress (KeyPress::tabKey, ModifierKeys::ctrlModifier, 0),
+    };
 
     for (const auto& key : hostKeys)
     {
@@ -196,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P (Table, KeyOnControl, ::testing::ValuesIn (keyCases),
                           [] (const auto& testCase)
                           {
                               const auto& c = testCase.param;
-                              return test::caseName (c.title, "_", KeyPress (c.keyCode, c.mods, 0).getTextDescription().toStdString());
+                              const auto key = KeyPress (c.keyCode, c.mods, 0).getTextDescription();
+                              return test::caseName (c.title, "_", key.toStdString());
                           });
 
 TEST (EditorKeyboard, KeysWithCtrlOrAltOnAKnobStayWithTheHost)

@@ -325,6 +325,7 @@ void TarnwellCompressorAudioProcessorEditor::setupExtremeButtons()
     releaseModeButton.offText = "BOX";
     releaseModeButton.onText = "BOX";
     releaseModeButton.accentColour = juce::Colour (boxAccent);
+    releaseModeButton.modeSwitch = true;
     releaseModeButton.setLit (true, lightAnimationPeriodMs());
     releaseModeButton.onClick = [this]
     {

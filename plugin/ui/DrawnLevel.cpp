@@ -8,7 +8,10 @@ public:
     explicit LevelText (const DrawnLevel& l) : level (l) {}
 
     bool isReadOnly() const override { return true; }
-    juce::String getCurrentValueAsString() const override { return level.shownText ? level.shownText() : juce::String(); }
+    juce::String getCurrentValueAsString() const override
+    {
+        return level.shownText ? level.shownText() : juce::String();
+    }
     void setValueAsString (const juce::String&) override {}
 
 private:

@@ -158,8 +158,12 @@ void LabelToggleButton::setLit (bool shouldBeLit, int periodMs)
 
 std::unique_ptr<juce::AccessibilityHandler> LabelToggleButton::createAccessibilityHandler()
 {
+    std::function<bool()> isOn;
+    if (! modeSwitch)
+        isOn = [this] { return lit; };
+
     return std::make_unique<SwitchAccessibilityHandler> (
-        *this, [this] { triggerClick(); }, [this] { return lit; }, [this] { return lit ? onText : offText; });
+        *this, [this] { triggerClick(); }, std::move (isOn), [this] { return lit ? onText : offText; });
 }
 
 void LabelToggleButton::timerCallback()

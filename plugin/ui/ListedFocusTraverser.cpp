@@ -30,6 +30,14 @@ juce::Component* ListedFocusTraverser::getDefaultComponent (juce::Component*)
     return list.empty() ? nullptr : list.front();
 }
 
-juce::Component* ListedFocusTraverser::getNextComponent (juce::Component* current) { return neighbour (current, 1); }
-juce::Component* ListedFocusTraverser::getPreviousComponent (juce::Component* current) { return neighbour (current, -1); }
+juce::Component* ListedFocusTraverser::getNextComponent (juce::Component* current)
+{
+    return neighbour (current, 1);
+}
+
+juce::Component* ListedFocusTraverser::getPreviousComponent (juce::Component* current)
+{
+    return neighbour (current, -1);
+}
+
 std::vector<juce::Component*> ListedFocusTraverser::getAllComponents (juce::Component*) { return focusable(); }

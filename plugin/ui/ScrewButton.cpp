@@ -95,7 +95,8 @@ ScrewButton::ScrewButton() : juce::Button ("ScrewButton")
 std::unique_ptr<juce::AccessibilityHandler> ScrewButton::createAccessibilityHandler()
 {
     return std::make_unique<SwitchAccessibilityHandler> (
-        *this, [this] { triggerClick(); }, [this] { return lit; }, [this] { return juce::String (lit ? "On" : "Off"); });
+        *this, [this] { triggerClick(); }, [this] { return lit; },
+        [this] { return juce::String (lit ? "On" : "Off"); });
 }
 
 // Only the head takes clicks: the component is larger than it and lies beside other controls.

@@ -23,7 +23,8 @@ bool SliderKeys::keyPressed (const juce::KeyPress& key, juce::Component* compone
     if (share == 0.0)
         return false;
 
-    if (auto* knob = dynamic_cast<CustomSlider*> (slider); knob != nullptr && knob->snapToNoteGrid && knob->gridBpm > 0.0)
+    auto* knob = dynamic_cast<CustomSlider*> (slider);
+    if (knob != nullptr && knob->snapToNoteGrid && knob->gridBpm > 0.0)
         knob->stepAlongGrid (share > 0.0 ? 1 : -1);
     else
         moveBy (*slider, share);

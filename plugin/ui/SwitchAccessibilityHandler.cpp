@@ -15,18 +15,23 @@ private:
     std::function<juce::String()> shownText;
 };
 
-juce::AccessibilityActions flipActions (const std::function<void()>& flip)
+juce::AccessibilityActions flipActions (const std::function<void()>& flip, bool checkable)
 {
-    return juce::AccessibilityActions()
-        .addAction (juce::AccessibilityActionType::press, flip)
-        .addAction (juce::AccessibilityActionType::toggle, flip);
+    juce::AccessibilityActions actions;
+    actions.addAction (juce::AccessibilityActionType::press, flip);
+    if (checkable)
+        actions.addAction (juce::AccessibilityActionType::toggle, flip);
+    return actions;
 }
 } // namespace
 
 SwitchAccessibilityHandler::SwitchAccessibilityHandler (juce::Component& c, std::function<void()> flip,
                                                         std::function<bool()> on,
                                                         std::function<juce::String()> shownText)
-    : juce::AccessibilityHandler (c, juce::AccessibilityRole::toggleButton, flipActions (flip),
+    : juce::AccessibilityHandler (c,
+                                  on != nullptr ? juce::AccessibilityRole::toggleButton
+                                                : juce::AccessibilityRole::button,
+                                  flipActions (flip, on != nullptr),
                                   { std::make_unique<ShownTextValue> (std::move (shownText)) }),
       component (c),
       isOn (std::move (on))
@@ -35,8 +40,10 @@ SwitchAccessibilityHandler::SwitchAccessibilityHandler (juce::Component& c, std:
 
 juce::AccessibleState SwitchAccessibilityHandler::getCurrentState() const
 {
-    const auto state = juce::AccessibilityHandler::getCurrentState().withCheckable();
-    return isOn() ? state.withChecked() : state;
+    const auto state = juce::AccessibilityHandler::getCurrentState();
+    if (isOn == nullptr)
+        return state;
+    return isOn() ? state.withCheckable().withChecked() : state.withCheckable();
 }
 
 // A button's tooltip, like JUCE's own handlers; otherwise the help text.

@@ -7,6 +7,8 @@
 // What screen readers see of a switch whose on state its owner decides
 // rather than a button's own toggle state: a toggle button, checked while
 // `isOn`, whose value is the text it shows, and which a press or toggle flips.
+// Without `isOn` it switches between two named modes: a button read by its
+// text alone, which a press flips.
 class SwitchAccessibilityHandler : public juce::AccessibilityHandler
 {
 public:
