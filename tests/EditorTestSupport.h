@@ -48,4 +48,24 @@ struct EditorFixture
     float value (const char* id) { return parameterValue (processor, id); }
     void set (const char* id, float plainValue) { setParameter (processor, id, plainValue); }
 };
+
+// The editor on a window of its own (accessibility handlers and the keyboard
+// focus need one), drawn once and ticked, so that the controls it draws
+// itself sit where it drew them.
+struct EditorOnWindow : EditorFixture
+{
+    EditorOnWindow()
+    {
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        juce::Image picture (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+        juce::Graphics g (picture);
+        editor->paintEntireComponent (g, true);
+        editor->timerCallback();
+    }
+
+    ~EditorOnWindow() { editor->removeFromDesktop(); }
+
+    juce::AccessibilityHandler& root() { return *editor->getAccessibilityHandler(); }
+};
 } // namespace test

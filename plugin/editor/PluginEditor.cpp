@@ -89,6 +89,9 @@ TarnwellCompressorAudioProcessorEditor::TarnwellCompressorAudioProcessorEditor (
     setupOversamplingButton();
     setupPresetBar();
     setupTempoField();
+    setupDrawnControls();
+    setupAccessibility();
+    setupKeyboard();
 
     for (const auto* id : listenedParameterIDs)
         audioProcessor.parameters.addParameterListener (id, this);
@@ -201,6 +204,8 @@ void TarnwellCompressorAudioProcessorEditor::setupThresholdSliderAndReadouts()
     thresholdSlider.setSliderStyle (juce::Slider::LinearVertical);
     thresholdSlider.setName ("THRESHOLD");
     thresholdSlider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    // Its value text then reads as the threshold readout shows it.
+    thresholdSlider.setTextValueSuffix (" dB");
     thresholdSlider.setColour (juce::Slider::trackColourId, juce::Colour (knobOutline));
     thresholdSlider.setColour (juce::Slider::thumbColourId, juce::Colour (knobFill));
     thresholdSlider.setLookAndFeel (&modernSliderLookAndFeel);
@@ -320,6 +325,7 @@ void TarnwellCompressorAudioProcessorEditor::setupExtremeButtons()
     releaseModeButton.offText = "BOX";
     releaseModeButton.onText = "BOX";
     releaseModeButton.accentColour = juce::Colour (boxAccent);
+    releaseModeButton.modeSwitch = true;
     releaseModeButton.setLit (true, lightAnimationPeriodMs());
     releaseModeButton.onClick = [this]
     {
@@ -434,6 +440,13 @@ void TarnwellCompressorAudioProcessorEditor::setupAutoButtons()
         b.button.setLookAndFeel (&metallicModeButtonLookAndFeel);
         addAndMakeVisible (b.button);
     }
+
+    // Read as lit the way the refresh tick lights them.
+    autoThresholdButton.isOn = [this]
+    { return parameterIsOn (ids::autoThreshold, true) && ! parameterIsOn (ids::intAuto, true); };
+    intAutoButton.isOn = [this]
+    { return parameterIsOn (ids::autoThreshold, true) && parameterIsOn (ids::intAuto, true); };
+    lookaheadButton.isOn = [this] { return parameterIsOn (ids::lookahead, true); };
 
     autoThresholdButton.onClick = [this] { toggleParameter (ids::autoThreshold); };
     intAutoButton.onClick = [this] { switchIntelligentAutoThreshold(); };

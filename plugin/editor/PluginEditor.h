@@ -13,7 +13,11 @@
 #include "PresetManager.h"
 
 #include "CircularButtonLookAndFeel.h"
+#include "ActivationKeys.h"
 #include "CustomSlider.h"
+#include "DrawnLevel.h"
+#include "DrawnSwitch.h"
+#include "FocusRing.h"
 #include "LabelToggleButton.h"
 #include "MetallicComboBoxLookAndFeel.h"
 #include "MetallicLabelLookAndFeel.h"
@@ -23,6 +27,9 @@
 #include "NoteValueSelector.h"
 #include "ScrewButton.h"
 #include "ScrewSlider.h"
+#include "SliderKeys.h"
+#include "StateTextButton.h"
+#include "TitledComboBox.h"
 #include "ToggleButtonLookAndFeel.h"
 
 // The plug-in's window: knobs on a metallic panel, screw trims, tempo
@@ -46,6 +53,12 @@ public:
     //==========================================================================
     void resized() override;
     void timerCallback() override;
+    // Only a Tab while none of its controls has the focus: it starts the traversal.
+    bool keyPressed (const juce::KeyPress&) override;
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
+
+    // The operable controls in the order Tab visits them (hidden and disabled ones are skipped).
+    std::vector<juce::Component*> focusOrder();
     void presetLoaded (const juce::String& name) override;
     void presetListChanged() override;
 
@@ -83,7 +96,7 @@ public:
 
     ScrewSlider stabilityScrew, scHPFScrew;
 
-    juce::ComboBox physicsModeComboBox;
+    TitledComboBox physicsModeComboBox;
     juce::Label physicsModeLabel;
 
     LabelToggleButton releaseModeButton, rangeExtremeButton, forceExtremeButton, dampingExtremeButton;
@@ -93,7 +106,7 @@ public:
 
     juce::TextButton bpmSyncModeButton, bpmSyncNormalButton, bpmSyncAdvancedButton;
     ScrewButton bpmSyncScrewButton;
-    juce::TextButton autoThresholdButton, intAutoButton, lookaheadButton;
+    StateTextButton autoThresholdButton, intAutoButton, lookaheadButton;
 
     juce::Label bpmLabel;
     juce::TextEditor bpmTextEditor;
@@ -108,10 +121,19 @@ public:
 
     // Preset bar.
     juce::Label presetLabel;
-    juce::ComboBox presetComboBox;
+    TitledComboBox presetComboBox;
     juce::TextButton savePresetButton, deletePresetButton, previousPresetButton, nextPresetButton, abButton;
     juce::TextButton abSwapButton;
     juce::Label abStatusLabel;
+
+    // What the editor draws and clicks itself, given components of their own
+    // so that screen readers and the keyboard reach them; they follow the
+    // areas the editor last drew them in.
+    DrawnSwitch compressionCurveSwitch, outputCurveSwitch, clampSwitch, waveformBarsSwitch, glowSwitch, ecoSwitch,
+        wearSwitch, freezeSwitch, inputHoldSwitch, gainReductionHoldSwitch;
+    DrawnLevel inputLevel, gainReductionLevel;
+
+    FocusRing focusRing;
 
     //==========================================================================
     // Editor state.
@@ -282,12 +304,16 @@ private:
     void setupOversamplingButton();
     void setupPresetBar();
     void setupTempoField();
+    void setupAccessibility();
+    void setupDrawnControls();
+    void setupKeyboard();
     void setupWindow();
     void copyDisplaySwitches();
     void loadImages();
     void resetLookAndFeels();
 
     // ---- Live display: the refresh tick's steps ----
+    void placeDrawnControls();
     void completeSetUpOnFirstTick();
     void handOverPendingPresetName();
     void showOutputClip();
@@ -334,9 +360,14 @@ private:
     void swapAbSlots();
     void openNoteSelectorFor (juce::Button& noteButton, juce::Slider& knob);
     void closeNoteSelector();
+    // Closes the pop-up from inside one of its own callbacks; the focus goes
+    // back to the N button if the pop-up had it.
+    void closeNoteSelectorFromWithin();
     bool pressOnDisplaySwitch (juce::Point<int> position);
     bool pressNearThresholdLine (juce::Point<int> position) const;
     bool pressOnReadout (const juce::MouseEvent&, juce::Point<int> position);
+    void toggleInputHold();
+    void toggleGainReductionHold();
     void dragThreshold (int mouseY);
     // ---- end of preset bar, A/B, note value pop-up, surface mouse ----
 
@@ -399,6 +430,9 @@ private:
     MetallicLabelLookAndFeel metallicLabelLookAndFeel;
 
     PendingParameterReactions pendingReactions { *this };
+
+    SliderKeys sliderKeys;
+    ActivationKeys activationKeys;
 
     juce::TooltipWindow tooltipWindow { this };
 

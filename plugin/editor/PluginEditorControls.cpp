@@ -103,8 +103,13 @@ void TarnwellCompressorAudioProcessorEditor::switchTempoSync()
 
 void TarnwellCompressorAudioProcessorEditor::openTempoSyncModeChoice()
 {
+    // The choice takes the button's place, and its keyboard focus.
+    const bool hadFocus = bpmSyncModeButton.hasKeyboardFocus (false);
     bpmSyncModeChoiceOpen = true;
     updateBpmSyncModeButton();
+
+    if (hadFocus)
+        bpmSyncNormalButton.grabKeyboardFocus();
 }
 
 void TarnwellCompressorAudioProcessorEditor::applyTempoSyncPreset (bool advanced)
@@ -168,6 +173,7 @@ void TarnwellCompressorAudioProcessorEditor::showTempoMode()
     if (bpmModeButton.getButtonText() != text)
     {
         bpmModeButton.setButtonText (text);
+        bpmModeButton.setTitle (free ? "Free tempo" : "Host tempo");
         bpmModeButton.repaint();
     }
 

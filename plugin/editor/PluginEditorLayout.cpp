@@ -54,6 +54,7 @@ void TarnwellCompressorAudioProcessorEditor::resized()
     layOutMiddleBand();
     layOutKnobRow();
     layOutLowerRow();
+    focusRing.follow();
 }
 
 // A host may hand the editor any size without asking its constrainer; then it

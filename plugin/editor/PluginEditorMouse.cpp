@@ -132,23 +132,33 @@ bool TarnwellCompressorAudioProcessorEditor::pressOnReadout (const juce::MouseEv
 {
     if (e.eventComponent == &inputReadoutLabel || inputReadoutLabel.getBounds().contains (position))
     {
-        inputHoldActive = ! inputHoldActive;
-        if (inputHoldActive)
-            inputHeldDb = currentInputLevelDb();
-        inputReadoutLabel.repaint();
+        toggleInputHold();
         return true;
     }
 
     if (e.eventComponent == &outputReadoutLabel || outputReadoutLabel.getBounds().contains (position))
     {
-        grHoldActive = ! grHoldActive;
-        if (grHoldActive)
-            grHeldDb = currentGainReductionDb();
-        outputReadoutLabel.repaint();
+        toggleGainReductionHold();
         return true;
     }
 
     return false;
+}
+
+void TarnwellCompressorAudioProcessorEditor::toggleInputHold()
+{
+    inputHoldActive = ! inputHoldActive;
+    if (inputHoldActive)
+        inputHeldDb = currentInputLevelDb();
+    inputReadoutLabel.repaint();
+}
+
+void TarnwellCompressorAudioProcessorEditor::toggleGainReductionHold()
+{
+    grHoldActive = ! grHoldActive;
+    if (grHoldActive)
+        grHeldDb = currentGainReductionDb();
+    outputReadoutLabel.repaint();
 }
 
 // The line stays under the pointer, within the slider's range.

@@ -9,18 +9,37 @@ constexpr int popUpGap = 5;
 
 void TarnwellCompressorAudioProcessorEditor::openNoteSelectorFor (juce::Button& noteButton, juce::Slider& knob)
 {
+    const bool byKeyboard = noteButton.hasKeyboardFocus (false);
+
     showNoteSelector (&noteButton, [this, &knob] (float ms)
                       {
                           // The knob clamps to its range; the attachment writes the parameter now.
                           knob.setValue (ms, juce::sendNotificationSync);
-
-                          // This runs inside the pop-up's own click: it is taken off
-                          // the editor now and deleted once that click has returned.
-                          std::shared_ptr<NoteValueSelector> chosen (noteValueSelector.release());
-                          removeChildComponent (chosen.get());
-                          noteSelectorAnchor = nullptr;
-                          juce::MessageManager::callAsync ([chosen] {});
+                          closeNoteSelectorFromWithin();
                       });
+
+    // Opened from the keyboard, the pop-up takes the focus and gives it back.
+    if (noteValueSelector != nullptr && byKeyboard)
+    {
+        noteValueSelector->onDismiss = [this] { closeNoteSelectorFromWithin(); };
+        noteValueSelector->focusNote (0);
+    }
+}
+
+void TarnwellCompressorAudioProcessorEditor::closeNoteSelectorFromWithin()
+{
+    auto* opener = noteSelectorAnchor.getComponent();
+    const bool hadFocus = noteValueSelector->hasKeyboardFocus (true);
+
+    // This runs inside the pop-up's own click or key: it is taken off the
+    // editor now and deleted once that has returned.
+    std::shared_ptr<NoteValueSelector> closing (noteValueSelector.release());
+    removeChildComponent (closing.get());
+    noteSelectorAnchor = nullptr;
+    juce::MessageManager::callAsync ([closing] {});
+
+    if (hadFocus && opener != nullptr)
+        opener->grabKeyboardFocus();
 }
 
 void TarnwellCompressorAudioProcessorEditor::showNoteSelector (juce::Component* anchor,

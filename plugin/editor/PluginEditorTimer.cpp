@@ -166,6 +166,7 @@ void TarnwellCompressorAudioProcessorEditor::timerCallback()
     pulseAutoThresholdButtons();
     showLookahead();
     copyWaveformSnapshot (audioArrives);
+    placeDrawnControls();
 
     if (const auto region = liveRegion(); ! region.isEmpty())
         repaint (region);

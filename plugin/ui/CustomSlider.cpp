@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace
 {
@@ -19,7 +20,80 @@ constexpr float knobCentreLift = 8.0f;
 constexpr float capRadiusScale = 0.12f;
 constexpr float capRadiusOffset = 3.0f;
 constexpr float ringRadiusScale = 0.35f;
+
+// The share of the range one step takes when the slider has no interval.
+constexpr double unquantisedStepShare = 0.01;
+
+// The value JUCE's own slider handler offers, landing on the note grid as a
+// drag does; moving it is one gesture, as a drag is, so the host records one change.
+class KnobValue : public juce::AccessibilityValueInterface
+{
+public:
+    explicit KnobValue (CustomSlider& s) : slider (s) {}
+
+    bool isReadOnly() const override { return false; }
+    double getCurrentValue() const override { return slider.getValue(); }
+
+    void setValue (double newValue) override
+    {
+        const juce::Slider::ScopedDragNotification gesture (slider);
+        slider.setValue (newValue, juce::sendNotificationSync);
+        slider.reSnapToGrid();
+    }
+
+    juce::String getCurrentValueAsString() const override { return slider.getTextFromValue (getCurrentValue()); }
+    void setValueAsString (const juce::String& text) override { setValue (slider.getValueFromText (text)); }
+
+    AccessibleValueRange getRange() const override
+    {
+        const auto interval = slider.getInterval();
+        return { { slider.getMinimum(), slider.getMaximum() },
+                 interval != 0.0 ? interval : slider.getRange().getLength() * unquantisedStepShare };
+    }
+
+private:
+    CustomSlider& slider;
+};
+
+class KnobHandler : public juce::AccessibilityHandler
+{
+public:
+    KnobHandler (CustomSlider& knob, juce::AccessibilityActions actions)
+        : juce::AccessibilityHandler (knob, juce::AccessibilityRole::slider, std::move (actions),
+                                      { std::make_unique<KnobValue> (knob) }),
+          slider (knob)
+    {
+    }
+
+    // Checked while bypassed, so that the switch's state is heard too.
+    juce::AccessibleState getCurrentState() const override
+    {
+        const auto state = juce::AccessibilityHandler::getCurrentState();
+        if (slider.bypassParameter == nullptr)
+            return state;
+        return slider.bypassParameter->get() ? state.withCheckable().withChecked() : state.withCheckable();
+    }
+
+    juce::String getHelp() const override { return slider.getTooltip(); }
+
+private:
+    CustomSlider& slider;
+};
 } // namespace
+
+std::unique_ptr<juce::AccessibilityHandler> CustomSlider::createAccessibilityHandler()
+{
+    juce::AccessibilityActions actions;
+    if (bypassParameter != nullptr)
+        actions.addAction (juce::AccessibilityActionType::toggle, [this] { toggleBypass(); });
+    return std::make_unique<KnobHandler> (*this, std::move (actions));
+}
+
+void CustomSlider::toggleBypass()
+{
+    bypassParameter->setValueNotifyingHost (bypassParameter->get() ? 0.0f : 1.0f);
+    repaint();
+}
 
 void CustomSlider::mouseDown (const juce::MouseEvent& e)
 {
@@ -62,8 +136,7 @@ void CustomSlider::mouseDoubleClick (const juce::MouseEvent& e)
 {
     if (bypassParameter != nullptr)
     {
-        bypassParameter->setValueNotifyingHost (bypassParameter->get() ? 0.0f : 1.0f);
-        repaint();
+        toggleBypass();
         return;
     }
 
@@ -78,22 +151,51 @@ void CustomSlider::mouseDoubleClick (const juce::MouseEvent& e)
 // grows never snaps to a shorter note.
 double CustomSlider::gridSnapped (double milliseconds) const
 {
-    auto factor = 1.0f;
-
-    if (dottedNotes && ! tripletNotes)
-        factor = dottedFactor;
-    else if (tripletNotes && ! dottedNotes)
-        factor = tripletFactor;
-
-    const auto noteLength = [beat = millisecondsPerMinute / gridBpm, factor] (float multiplier)
-    { return beat * (double) (multiplier * factor); };
-
-    auto chosen = noteLength (noteMultipliers.front());
+    auto chosen = noteLengthMs (noteMultipliers.front());
     for (const auto multiplier : noteMultipliers)
-        if (std::abs (milliseconds - noteLength (multiplier)) < std::abs (milliseconds - chosen))
-            chosen = noteLength (multiplier);
+        if (std::abs (milliseconds - noteLengthMs (multiplier)) < std::abs (milliseconds - chosen))
+            chosen = noteLengthMs (multiplier);
 
     return chosen;
+}
+
+double CustomSlider::variantFactor() const
+{
+    if (dottedNotes && ! tripletNotes)
+        return dottedFactor;
+    if (tripletNotes && ! dottedNotes)
+        return tripletFactor;
+    return 1.0;
+}
+
+double CustomSlider::noteLengthMs (float multiplier) const
+{
+    return millisecondsPerMinute / gridBpm * (double) (multiplier * (float) variantFactor());
+}
+
+void CustomSlider::stepAlongGrid (int direction)
+{
+    const auto current = getValue();
+    std::optional<double> target;
+
+    // The nearest note beyond the current value, among those within the range.
+    for (const auto multiplier : noteMultipliers)
+    {
+        const auto note = noteLengthMs (multiplier);
+        const bool beyond = direction > 0 ? note > current + minimumCatchDistance
+                                          : note < current - minimumCatchDistance;
+        if (! beyond || note < getMinimum() || note > getMaximum())
+            continue;
+        if (! target.has_value() || (direction > 0 ? note < *target : note > *target))
+            target = note;
+    }
+
+    // Below the shortest note lies only the minimum, which counts as off.
+    if (! target.has_value() && direction < 0)
+        target = getMinimum();
+
+    if (target.has_value())
+        setValue (*target, juce::sendNotificationSync);
 }
 
 bool CustomSlider::handleDoubleClickOnCap (juce::Point<float> position)

@@ -23,10 +23,17 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseDoubleClick (const juce::MouseEvent&) override;
+    // JUCE's slider to screen readers; with a bypass parameter (known when the
+    // handler is first asked for) also a switch whose toggle flips it.
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     // Moves the current value onto the grid again, e.g. after the dotted or
     // triplet flag changed.
     void reSnapToGrid();
+
+    // Moves to the next longer (direction 1) or shorter (-1) note of the grid's
+    // variant, within the range; from the shortest note down to the minimum.
+    void stepAlongGrid (int direction);
 
     std::function<void()> onCentreDoubleClick;
     std::function<void()> onRingDoubleClick;
@@ -51,8 +58,11 @@ public:
                                                1.0f / 4.0f,   1.0f / 2.0f,  1.0f,         2.0f,         4.0f };
 
 private:
+    void toggleBypass();
     double onGrid (double value) const;
     double gridSnapped (double milliseconds) const;
+    double variantFactor() const;
+    double noteLengthMs (float multiplier) const;
     bool handleDoubleClickOnCap (juce::Point<float> position);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomSlider)

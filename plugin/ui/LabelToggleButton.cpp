@@ -1,5 +1,7 @@
 #include "LabelToggleButton.h"
 
+#include "SwitchAccessibilityHandler.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -152,6 +154,16 @@ void LabelToggleButton::setLit (bool shouldBeLit, int periodMs)
 
     if (! isTimerRunning())
         startTimer (periodMs);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> LabelToggleButton::createAccessibilityHandler()
+{
+    std::function<bool()> isOn;
+    if (! modeSwitch)
+        isOn = [this] { return lit; };
+
+    return std::make_unique<SwitchAccessibilityHandler> (
+        *this, [this] { triggerClick(); }, std::move (isOn), [this] { return lit ? onText : offText; });
 }
 
 void LabelToggleButton::timerCallback()

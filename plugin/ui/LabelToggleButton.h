@@ -17,11 +17,16 @@ public:
 
     void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
     void timerCallback() override;
+    // A toggle button to screen readers, checked while lit, valued by its
+    // text; a mode switch is a button read by its text alone.
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     bool lit = false;
     juce::String offText { "OFF" };
     juce::String onText { "ON" };
     juce::Colour accentColour { 0xffe74c3c };
+    // Switches between two named modes and stays lit, so being lit says nothing.
+    bool modeSwitch = false;
     float litLevel = 0.0f;
     float litTarget = 0.0f;
 

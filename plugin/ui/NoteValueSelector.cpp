@@ -61,6 +61,9 @@ NoteValueSelector::NoteValueSelector (std::function<void (float)> callback)
 
     updateButtonTexts();
     setSize (width, height);
+
+    // Tab stays among the notes while the pop-up is open.
+    setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
 }
 
 NoteValueSelector::~NoteValueSelector()
@@ -104,6 +107,41 @@ void NoteValueSelector::buttonClicked (juce::Button* button)
         return;
 
     onNoteSelected (durationMs ((size_t) std::distance (noteButtons.begin(), found)));
+}
+
+bool NoteValueSelector::keyPressed (const juce::KeyPress& key)
+{
+    if (key.isKeyCode (juce::KeyPress::escapeKey))
+    {
+        if (onDismiss != nullptr)
+            onDismiss();
+        return true;
+    }
+
+    const bool earlier = key.isKeyCode (juce::KeyPress::upKey) || key.isKeyCode (juce::KeyPress::leftKey);
+    const bool later = key.isKeyCode (juce::KeyPress::downKey) || key.isKeyCode (juce::KeyPress::rightKey);
+
+    if (! earlier && ! later)
+        return false;
+
+    focusNote (focusedNote() + (later ? 1 : -1));
+    return true;
+}
+
+void NoteValueSelector::focusNote (int index)
+{
+    if (noteButtons.empty())
+        return;
+
+    noteButtons[(size_t) juce::jlimit (0, (int) noteButtons.size() - 1, index)]->grabKeyboardFocus();
+}
+
+int NoteValueSelector::focusedNote() const
+{
+    for (size_t i = 0; i < noteButtons.size(); ++i)
+        if (noteButtons[i]->hasKeyboardFocus (false))
+            return (int) i;
+    return -1;
 }
 
 void NoteValueSelector::paint (juce::Graphics& g)

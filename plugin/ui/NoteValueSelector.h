@@ -10,6 +10,8 @@
 // whole note, with their durations at `bpm`. Clicking one reports its
 // duration in ms through `onNoteSelected`. The owner places it, sets `bpm`
 // and calls updateButtonTexts(); the pop-up does not follow later tempo changes.
+// By keyboard, the arrows move between the notes, Return chooses the focused
+// one and Escape asks the owner, through `onDismiss`, to close it.
 class NoteValueSelector : public juce::Component,
                           public juce::Button::Listener
 {
@@ -34,12 +36,20 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void buttonClicked (juce::Button*) override;
+    bool keyPressed (const juce::KeyPress&) override;
+
+    // Gives the keyboard focus to entry `index` (clamped to the list).
+    void focusNote (int index);
 
     std::function<void (float)> onNoteSelected;
+    std::function<void()> onDismiss;
     std::vector<std::unique_ptr<juce::TextButton>> noteButtons;
     std::vector<NoteValue> noteValues;
     float bpm = 120.0f;
 
 private:
+    // The entry with the keyboard focus; -1 when none has it.
+    int focusedNote() const;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoteValueSelector)
 };

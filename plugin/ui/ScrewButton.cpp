@@ -1,5 +1,7 @@
 #include "ScrewButton.h"
 
+#include "SwitchAccessibilityHandler.h"
+
 #include <algorithm>
 
 namespace
@@ -88,6 +90,13 @@ void paintUnlit (juce::Graphics& g, float cx, float cy, bool highlighted)
 ScrewButton::ScrewButton() : juce::Button ("ScrewButton")
 {
     setOpaque (false);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> ScrewButton::createAccessibilityHandler()
+{
+    return std::make_unique<SwitchAccessibilityHandler> (
+        *this, [this] { triggerClick(); }, [this] { return lit; },
+        [this] { return juce::String (lit ? "On" : "Off"); });
 }
 
 // Only the head takes clicks: the component is larger than it and lies beside other controls.

@@ -11,6 +11,8 @@ public:
 
     void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
     bool hitTest (int x, int y) override;
+    // A toggle button to screen readers, checked while lit.
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     // The recess the head sits in, around the component's centre.
     static constexpr float headRadius = 7.0f;

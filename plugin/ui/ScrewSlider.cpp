@@ -181,6 +181,8 @@ void ScrewSlider::mouseDown (const juce::MouseEvent& e)
     juce::Slider::mouseDown (e);
 }
 
+juce::String ScrewSlider::getTextFromValue (double value) { return wholeNumberText (value); }
+
 void ScrewSlider::applyEditorValue()
 {
     const auto text = valueEditor.getText();

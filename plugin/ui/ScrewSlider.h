@@ -16,6 +16,8 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
+    // The value as the screw shows it, which is what screen readers read.
+    juce::String getTextFromValue (double value) override;
 
     // Reads the inline editor's text into the slider; empty text changes nothing.
     void applyEditorValue();

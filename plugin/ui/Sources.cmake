@@ -8,6 +8,17 @@ set(TARNWELL_UI_SOURCES
     ScrewButton.cpp
     CustomSlider.cpp
     LabelToggleButton.cpp
+    # --- what screen readers see of switches, combo boxes and drawn controls
+    SwitchAccessibilityHandler.cpp
+    TitledComboBox.cpp
+    StateTextButton.cpp
+    DrawnSwitch.cpp
+    DrawnLevel.cpp
+    # --- keyboard operation
+    SliderKeys.cpp
+    ActivationKeys.cpp
+    FocusRing.cpp
+    ListedFocusTraverser.cpp
     # --- note value pop-up
     NoteValueSelector.cpp
     # --- knob and slider look

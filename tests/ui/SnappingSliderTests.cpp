@@ -153,6 +153,47 @@ INSTANTIATE_TEST_SUITE_P (
                        ReSnapCase { "WithoutTempoNothingMoves", true, 0.0, 260.0, false, 260.0 }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
+// Keys step along the grid: to the nearest note beyond the value, within
+// the range (0...1000 ms), and from the shortest note down to the minimum.
+struct GridStepCase
+{
+    const char* name;
+    double value;
+    int direction;
+    bool dotted;
+    double expected;
+};
+
+class GridStepping : public SnappingKnob, public ::testing::WithParamInterface<GridStepCase>
+{
+};
+
+TEST_P (GridStepping, MovesToTheNextNoteOfItsKind)
+{
+    const auto& step = GetParam();
+    knob.setValue (step.value, juce::dontSendNotification);
+    knob.snapToNoteGrid = true;
+    knob.gridBpm = 120.0;
+    knob.dottedNotes = step.dotted;
+
+    knob.stepAlongGrid (step.direction);
+
+    EXPECT_NEAR (knob.getValue(), step.expected, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Cases, GridStepping,
+    ::testing::Values (GridStepCase { "UpFromBetweenNotes", 260.0, 1, false, 500.0 },
+                       GridStepCase { "DownFromBetweenNotes", 260.0, -1, false, 250.0 },
+                       GridStepCase { "UpFromANote", 250.0, 1, false, 500.0 },
+                       GridStepCase { "DownFromANote", 250.0, -1, false, 125.0 },
+                       GridStepCase { "DottedUp", 250.0, 1, true, 375.0 },
+                       GridStepCase { "UpFromTheMinimum", 0.0, 1, false, 3.90625 },
+                       GridStepCase { "DownFromTheShortestNoteToTheMinimum", 3.90625, -1, false, 0.0 },
+                       GridStepCase { "UpFromTheLongestNoteInRangeStays", 1000.0, 1, false, 1000.0 },
+                       GridStepCase { "DottedUpBeyondTheLastNoteInRangeStays", 800.0, 1, true, 800.0 }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
+
 struct AltClickCase
 {
     const char* name;
