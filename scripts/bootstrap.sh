@@ -12,7 +12,7 @@ packages=(
     xvfb xauth fonts-dejavu-core
     libasound2-dev libfreetype-dev libfontconfig1-dev
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
-    # the LV2 specification's validator
+    # the LV2 standard's own validator
     lv2-dev sordi
     # run-time libraries of ../shared/tools/pluginval, the plug-in validator
     libasound2 libfreetype6 libflac12 libvorbis0a libvorbisenc2 libvorbisfile3 libogg0

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Validates an LV2 bundle's Turtle against the LV2 specification with the
-# specification's own validator (lv2_validate); fails on any error.
+# Validates an LV2 bundle's Turtle against the LV2 standard with the
+# standard's own validator (lv2_validate); fails on any error.
 set -euo pipefail
 bundle="$1"
 work=$(mktemp -d)
