@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace
 {
@@ -261,7 +262,6 @@ void PolyphaseOversampler::initProcessing (size_t maxSamplesBeforeOversampling)
         stageInput *= 2;
     }
 
-    fractionalDelay.prepare ({ 0.0, (juce::uint32) maxSamplesBeforeOversampling, 1 });
     fractionalDelay.setDelay (fractionalDelaySamples);
     reset();
 }
@@ -315,9 +315,44 @@ void PolyphaseOversampler::processSamplesDown (juce::dsp::AudioBlock<float>& out
     stages.front()->downsample (output.getChannelPointer (0), numSamples);
 
     if (fractionalDelaySamples > 0.0f)
+        fractionalDelay.process (output.getChannelPointer (0), numSamples);
+}
+
+//==============================================================================
+void PolyphaseOversampler::FractionalDelay::setDelay (float delaySamples) noexcept
+{
+    // As JUCE splits it: a fraction below 0.618 borrows a whole sample.
+    constexpr float shortestFraction = 0.618f;
+    wholeSamples = (int) std::floor (delaySamples);
+    fraction = delaySamples - (float) wholeSamples;
+
+    if (fraction < shortestFraction && wholeSamples >= 1)
     {
-        auto delayed = output.getSubBlock (0, (size_t) numSamples);
-        juce::dsp::ProcessContextReplacing<float> context (delayed);
-        fractionalDelay.process (context);
+        fraction += 1.0f;
+        --wholeSamples;
+    }
+
+    jassert (wholeSamples >= 0 && wholeSamples + 1 < (int) std::size (history));
+    alpha = (1.0f - fraction) / (1.0f + fraction);
+}
+
+void PolyphaseOversampler::FractionalDelay::reset() noexcept
+{
+    std::fill (std::begin (history), std::end (history), 0.0f);
+    previousOutput = 0.0f;
+}
+
+void PolyphaseOversampler::FractionalDelay::process (float* samples, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        history[2] = history[1];
+        history[1] = history[0];
+        history[0] = samples[i];
+
+        const float nearer = history[wholeSamples];
+        const float further = history[wholeSamples + 1];
+        previousOutput = fraction == 0.0f ? nearer : further + alpha * (nearer - previousOutput);
+        samples[i] = previousOutput;
     }
 }

@@ -51,7 +51,24 @@ private:
     size_t maxInputSamples = 0;
     float uncompensatedLatency = 0.0f;
     float fractionalDelaySamples = 0.0f;
-    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Thiran> fractionalDelay { 8 };
+
+    // JUCE's Thiran delay line with its arithmetic, for the one constant delay
+    // below two samples the chain needs. Measured at 4x, JUCE's ring, with
+    // two integer divisions per sample, cost a third as much as all stages.
+    struct FractionalDelay
+    {
+        void setDelay (float delaySamples) noexcept;
+        void reset() noexcept;
+        void process (float* samples, int numSamples) noexcept;
+
+        int wholeSamples = 0;
+        float fraction = 0.0f;
+        float alpha = 0.0f;
+        float history[3] {}; // the last inputs, newest first
+        float previousOutput = 0.0f;
+    };
+
+    FractionalDelay fractionalDelay;
     std::array<float*, 1> raisedChannel {}; // the returned block points at this
 
     void updateFractionalDelay();

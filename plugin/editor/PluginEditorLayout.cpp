@@ -62,13 +62,13 @@ void TarnwellCompressorAudioProcessorEditor::resized()
 // off the ratio keeps its width when too wide and its height when too tall.
 bool TarnwellCompressorAudioProcessorEditor::keepWithinSizeLimits()
 {
-    auto* constrainer = getConstrainer();
-    if (constrainer == nullptr)
+    auto* limits = getConstrainer();
+    if (limits == nullptr)
         return false;
 
     auto allowed = getBounds();
     const auto onTheRatio = allowed.withWidth (juce::roundToInt (allowed.getHeight() * aspectRatio));
-    constrainer->checkBounds (allowed, onTheRatio, {}, false, false, false, false);
+    limits->checkBounds (allowed, onTheRatio, {}, false, false, false, false);
 
     if (allowed == getBounds())
         return false;
