@@ -2,19 +2,10 @@
 
 #include "Base2Math.h"
 #include "FiniteSamples.h"
+#include "VectorBuilds.h"
 
 #include <cstring>
 #include <iterator>
-
-// Builds of the block functions for wider vector units than the compiler's
-// baseline: their vectorised passes take 16 or 8 samples at a time instead of
-// 4. Chosen once in code rather than by the loader, so that every build can be
-// asked for, and tested, on any processor that runs it.
-#if defined(__GNUC__) && defined(__x86_64__) && ! defined(__AVX2__)
- #define TARNWELL_WIDE_BLOCK_BUILDS 1
-#else
- #define TARNWELL_WIDE_BLOCK_BUILDS 0
-#endif
 
 namespace
 {
@@ -296,8 +287,6 @@ void PhysicsCompressor::processChannelPair (PhysicsCompressor& first, PhysicsCom
 // target.
 struct BlockBuildEntryPoints
 {
-    static bool runsAnywhere() noexcept { return true; }
-
     static void processPlain (PhysicsCompressor& c, float* samples, int numSamples, bool oversampled) noexcept
     {
         PhysicsCompressor::processChannel (c, samples, numSamples, oversampled);
@@ -309,19 +298,7 @@ struct BlockBuildEntryPoints
         PhysicsCompressor::processChannelPair (first, second, firstSamples, secondSamples, numSamples, oversampled);
     }
 
-#if TARNWELL_WIDE_BLOCK_BUILDS
-    static bool hasAvx2() noexcept
-    {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports ("avx2");
-    }
-
-    static bool hasAvx512() noexcept
-    {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports ("avx512f");
-    }
-
+#if TARNWELL_WIDE_BUILDS
     __attribute__ ((target ("avx2"))) static void processAvx2 (PhysicsCompressor& c, float* samples, int numSamples,
                                                                bool oversampled) noexcept
     {
@@ -355,13 +332,13 @@ namespace
 {
 // Widest first: the first one the processor runs is the one in use.
 constexpr PhysicsCompressor::BlockBuild blockBuilds[] = {
-#if TARNWELL_WIDE_BLOCK_BUILDS
-    { "avx512", "AVX-512F", &BlockBuildEntryPoints::hasAvx512, &BlockBuildEntryPoints::processAvx512,
+#if TARNWELL_WIDE_BUILDS
+    { "avx512", "AVX-512F", &vectorBuilds::hasAvx512, &BlockBuildEntryPoints::processAvx512,
       &BlockBuildEntryPoints::processPairAvx512 },
-    { "avx2", "AVX2", &BlockBuildEntryPoints::hasAvx2, &BlockBuildEntryPoints::processAvx2,
+    { "avx2", "AVX2", &vectorBuilds::hasAvx2, &BlockBuildEntryPoints::processAvx2,
       &BlockBuildEntryPoints::processPairAvx2 },
 #endif
-    { "plain", "any processor", &BlockBuildEntryPoints::runsAnywhere, &BlockBuildEntryPoints::processPlain,
+    { "plain", "any processor", &vectorBuilds::runsAnywhere, &BlockBuildEntryPoints::processPlain,
       &BlockBuildEntryPoints::processPairPlain },
 };
 
@@ -438,29 +415,30 @@ PhysicsCompressor::BlockSettings PhysicsCompressor::captureBlockSettings() const
 
     // Damping slows the release the further it still has to travel.
     k.releaseCoeff = releaseCoeff;
+    k.attackComplement = 1.0f - k.attackCoeff;
+    k.slowAttackComplement = 1.0f - k.slowAttackCoeff;
+    k.releaseComplement = 1.0f - k.releaseCoeff;
     k.dampedRelease = d > 1.0f;
     k.inverseReleaseDepth = 1.0f / (rangeDb > 1.0f ? rangeDb : 1.0f);
     k.log2ReleaseCoeff = (float) std::log2 ((double) releaseCoeff);
     k.releaseDamping = dampingExtreme ? std::min ((d - 1.0f) / 500.0f, 1.0f) : std::min ((d - 1.0f) / 1000.0f, 1.0f);
     k.releaseExponentScale = dampingExtreme ? 9.0f : 2.0f;
 
-    k.massless = physicsMode == 0 || mass <= 0.0f;
-    k.air = releaseMode == 1;
     k.boostable = safety > 0.01f;
 
     k.airAttackRate = std::min (0.3f * forceMultiplier + 0.1f, 0.95f);
     const float openness = std::min (0.25f * std::log10 (std::max (d, 1.0f)), 1.0f);
     k.airReleaseRate = std::min ((3.0f * openness + 1.0f) * 0.005f, 0.05f);
 
-    k.forceTerms = forceTermsFor (forceMultiplier);
-    k.boostedForceTerms = forceTermsFor (forceMultiplier * (1.0f + 2.0f * safety / 100.0f));
-    k.inverseSampleRate = 1.0f / (float) sampleRate;
-    k.inverseMass = 1.0f / std::max (mass, 0.1f);
-
     if (d == 1.0f)
         k.dampingFactor = 0.99f;
     else
         k.dampingFactor = 0.99f - 0.98f * std::pow (std::min ((d - 1.0f) / (dampingExtreme ? 19999.0f : 9999.0f), 1.0f), 0.2f);
+
+    k.forceTerms = forceTermsFor (forceMultiplier, k.dampingFactor);
+    k.boostedForceTerms = forceTermsFor (forceMultiplier * (1.0f + 2.0f * safety / 100.0f), k.dampingFactor);
+    k.inverseSampleRate = 1.0f / (float) sampleRate;
+    k.inverseMass = 1.0f / std::max (mass, 0.1f);
 
     const float heavyLimit = dampingExtreme ? 200.0f : 100.0f;
     k.heavyDamping = d > heavyLimit;
@@ -471,10 +449,27 @@ PhysicsCompressor::BlockSettings PhysicsCompressor::captureBlockSettings() const
     k.extraSettling = d > 1.0f;
     k.extraSettlingRate = std::min (d / 100.0f, 1.0f);
     k.extraSettlingScale = dampingExtreme ? 0.02f : 0.005f;
+    k.massKind = massKindFor (k);
     return k;
 }
 
-PhysicsCompressor::ForceTerms PhysicsCompressor::forceTermsFor (float f) const noexcept
+PhysicsCompressor::MassKind PhysicsCompressor::massKindFor (const BlockSettings& k) const noexcept
+{
+    if (physicsMode == 0 || mass <= 0.0f)
+        return MassKind::none;
+
+    if (releaseMode == 1)
+        return MassKind::air;
+
+    // Without the speed-dependent damping, the boost for large moves and the
+    // heavy scale for deepening ones, the new place is a linear function of
+    // the envelope between the travel limits.
+    const auto isLinear = [] (const ForceTerms& f) { return f.boostFactor == 1.0f && ! f.deepens; };
+    const bool linear = ! k.heavyDamping && isLinear (k.forceTerms) && (! k.boostable || isLinear (k.boostedForceTerms));
+    return linear ? MassKind::linearBox : MassKind::box;
+}
+
+PhysicsCompressor::ForceTerms PhysicsCompressor::forceTermsFor (float f, float dampingFactor) const noexcept
 {
     ForceTerms t {};
     t.force = f;
@@ -499,6 +494,8 @@ PhysicsCompressor::ForceTerms PhysicsCompressor::forceTermsFor (float f) const n
     t.deepens = physicsMode == 3 && f > 1.0f;
     t.velocityGain = t.scaledForce * t.velocityStep;
     t.heavyVelocityGain = t.heavyScaledForce * t.velocityStep;
+    t.dampedVelocityGain = t.velocityGain * dampingFactor;
+    t.positionGain = t.dampedVelocityGain * (1.0f / (float) sampleRate);
     return t;
 }
 
@@ -724,16 +721,48 @@ PhysicsCompressor::CurveSettings PhysicsCompressor::curveSettings() const noexce
 
 void PhysicsCompressor::runControlSteps (BlockRun& run) noexcept
 {
+    switch (run.settings.massKind)
+    {
+        case MassKind::none: runControlStepsOf<MassKind::none> (run); break;
+        case MassKind::air: runControlStepsOf<MassKind::air> (run); break;
+        case MassKind::box: runControlStepsOf<MassKind::box> (run); break;
+        case MassKind::linearBox: runControlStepsOf<MassKind::linearBox> (run); break;
+    }
+}
+
+void PhysicsCompressor::runControlStepsSideBySide (BlockRun& first, BlockRun& second) noexcept
+{
+    if (first.settings.massKind != second.settings.massKind)
+    {
+        runControlSteps (first);
+        runControlSteps (second);
+        return;
+    }
+
+    switch (first.settings.massKind)
+    {
+        case MassKind::none: runControlStepsSideBySideOf<MassKind::none> (first, second); break;
+        case MassKind::air: runControlStepsSideBySideOf<MassKind::air> (first, second); break;
+        case MassKind::box: runControlStepsSideBySideOf<MassKind::box> (first, second); break;
+        case MassKind::linearBox: runControlStepsSideBySideOf<MassKind::linearBox> (first, second); break;
+    }
+}
+
+template <PhysicsCompressor::MassKind kind>
+void PhysicsCompressor::runControlStepsOf (BlockRun& run) noexcept
+{
     auto& steps = run.steps;
     StepState state = run.compressor.loadStepState();
 
     for (int j = 0; j < steps.count; ++j)
-        steps.reductionDb[j] = controlStep (state, steps.levelDb[j], steps.targetDb[j], steps.bigChange[j] != 0, run.settings);
+        steps.reductionDb[j] = controlStep<kind> (state, steps.levelDb[j], steps.targetDb[j], steps.bigChange[j] != 0,
+                                                  run.settings);
 
-    run.compressor.finishControlSteps (state, steps);
+    run.compressor.finishControlSteps<kind> (state, steps, run.settings);
 }
 
-void PhysicsCompressor::runControlStepsSideBySide (BlockRun& first, BlockRun& second) noexcept
+template <PhysicsCompressor::MassKind kind>
+void PhysicsCompressor::runControlStepsSideBySideOf (BlockRun& first, BlockRun& second) noexcept
 {
     // Both chunks cover the same samples at the same control rate, so they
     // have the same number of control steps.
@@ -744,20 +773,19 @@ void PhysicsCompressor::runControlStepsSideBySide (BlockRun& first, BlockRun& se
 
     for (int j = 0; j < a.count; ++j)
     {
-        a.reductionDb[j] = controlStep (stateA, a.levelDb[j], a.targetDb[j], a.bigChange[j] != 0, first.settings);
-        b.reductionDb[j] = controlStep (stateB, b.levelDb[j], b.targetDb[j], b.bigChange[j] != 0, second.settings);
+        a.reductionDb[j] = controlStep<kind> (stateA, a.levelDb[j], a.targetDb[j], a.bigChange[j] != 0, first.settings);
+        b.reductionDb[j] = controlStep<kind> (stateB, b.levelDb[j], b.targetDb[j], b.bigChange[j] != 0, second.settings);
     }
 
-    first.compressor.finishControlSteps (stateA, a);
-    second.compressor.finishControlSteps (stateB, b);
+    first.compressor.finishControlSteps<kind> (stateA, a, first.settings);
+    second.compressor.finishControlSteps<kind> (stateB, b, second.settings);
 }
 
+template <PhysicsCompressor::MassKind kind>
 float PhysicsCompressor::controlStep (StepState& state, float levelDb, float staticTargetDb, bool bigChangeNow,
                                       const BlockSettings& k) noexcept
 {
-    // Only what depends on the previous step is left here; the choices are
-    // mostly picks rather than branches, since noisy material makes them
-    // unpredictable.
+    // Only what depends on the previous step is left here.
     followPeak (state, levelDb, k);
 
     float targetDb = applyStability (state, staticTargetDb, k);
@@ -770,31 +798,50 @@ float PhysicsCompressor::controlStep (StepState& state, float levelDb, float sta
 
     const float envelope = followEnvelope (state, targetDb, k);
 
-    if (k.massless)
+    // Safety lends the mass extra force on sudden changes.
+    const ForceTerms& forceTerms = k.boostable && bigChangeNow ? k.boostedForceTerms : k.forceTerms;
+
+    if constexpr (kind == MassKind::none)
     {
         state.position = envelope;
         state.gainReductionDb = envelope;
     }
-    else if (k.air)
+    else if constexpr (kind == MassKind::air)
     {
         state.gainReductionDb = moveAir (state, envelope, k);
     }
+    else if constexpr (kind == MassKind::box)
+    {
+        state.gainReductionDb = moveBox (state, envelope, forceTerms, k);
+    }
     else
     {
-        // Safety lends the mass extra force on sudden changes.
-        const bool boosted = k.boostable && bigChangeNow;
-        state.gainReductionDb = moveBox (state, envelope, boosted ? k.boostedForceTerms : k.forceTerms, k);
+        state.gainReductionDb = moveLinearBox (state, envelope, forceTerms, k);
     }
 
     return state.gainReductionDb;
 }
 
-void PhysicsCompressor::finishControlSteps (const StepState& state, const ControlSteps& steps) noexcept
+template <PhysicsCompressor::MassKind kind>
+void PhysicsCompressor::finishControlSteps (const StepState& state, const ControlSteps& steps,
+                                            const BlockSettings& k) noexcept
 {
     storeStepState (state);
 
-    if (steps.count > 0)
-        detectorDb = steps.levelDb[steps.count - 1];
+    if (steps.count == 0)
+        return;
+
+    detectorDb = steps.levelDb[steps.count - 1];
+
+    // The force of the last step only: no step reads it back.
+    if constexpr (kind == MassKind::box || kind == MassKind::linearBox)
+    {
+        const bool boosted = k.boostable && steps.bigChange[steps.count - 1] != 0;
+        const ForceTerms& f = boosted ? k.boostedForceTerms : k.forceTerms;
+        const bool deepening = f.deepens && state.displacement > 0.1f;
+        force = (deepening ? f.heavyScaledForce : f.scaledForce) * state.displacement;
+        acceleration = force * k.inverseMass * f.accelerationFactor;
+    }
 }
 
 void PhysicsCompressor::convertToGains (ControlSteps& steps) noexcept
@@ -809,7 +856,7 @@ void PhysicsCompressor::convertToGains (ControlSteps& steps) noexcept
 PhysicsCompressor::StepState PhysicsCompressor::loadStepState() const noexcept
 {
     return { peakHoldDb, peakDropping, stabilityReductionDb, holdTimerMs, holdLevelDb, envelopeDb, gainReductionDb,
-             position, velocity, force, acceleration };
+             position, velocity, 0.0f };
 }
 
 void PhysicsCompressor::storeStepState (const StepState& state) noexcept
@@ -823,8 +870,6 @@ void PhysicsCompressor::storeStepState (const StepState& state) noexcept
     gainReductionDb = state.gainReductionDb;
     position = state.position;
     velocity = state.velocity;
-    force = state.force;
-    acceleration = state.acceleration;
 }
 
 float PhysicsCompressor::applyStability (StepState& state, float targetDb, const BlockSettings& k) noexcept
@@ -862,22 +907,29 @@ float PhysicsCompressor::applyHold (StepState& state, float targetDb, float leve
 float PhysicsCompressor::followEnvelope (StepState& state, float targetDb, const BlockSettings& k) noexcept
 {
     const float e = state.envelopeDb;
-    const float d = e - targetDb;
 
-    // Attack when more reduction is wanted. A pick, not a branch, except
-    // where the release needs a power: that one is too slow to wait for on
-    // every step.
+    // Attack when more reduction is wanted. Only a release that needs a
+    // power computes it, since it is too slow to compute on every step.
     const bool attack = e > targetDb;
-    const float attackC = (k.slowAttackPossible && d > 1.0f) ? k.slowAttackCoeff : k.attackCoeff;
-    float releaseC = k.releaseCoeff;
 
     if (k.dampedRelease && ! attack)
     {
+        const float d = e - targetDb;
         const float q = std::min (std::abs (d) * k.inverseReleaseDepth, 1.0f);
-        releaseC = base2::exp2 (k.log2ReleaseCoeff * (1.0f + q * k.releaseDamping * k.releaseExponentScale));
+        const float releaseC = base2::exp2 (k.log2ReleaseCoeff * (1.0f + q * k.releaseDamping * k.releaseExponentScale));
+        state.envelopeDb = targetDb + d * releaseC;
+        return state.envelopeDb;
     }
 
-    state.envelopeDb = targetDb + d * (attack ? attackC : releaseC);
+    // target + (e - target) * c as target * (1 - c) + e * c, for each
+    // coefficient: the products with e are ready before the target, which
+    // is the end of the longest chain from one step to the next.
+    const bool slowAttack = k.slowAttackPossible && e - 1.0f > targetDb;
+    const float attacked = slowAttack ? targetDb * k.slowAttackComplement + e * k.slowAttackCoeff
+                                      : targetDb * k.attackComplement + e * k.attackCoeff;
+    const float released = targetDb * k.releaseComplement + e * k.releaseCoeff;
+
+    state.envelopeDb = attack ? attacked : released;
     return state.envelopeDb;
 }
 
@@ -901,9 +953,7 @@ float PhysicsCompressor::moveBox (StepState& state, float envelope, const ForceT
     const float displacement = envelope - p;
 
     const bool deepening = f.deepens && displacement > 0.1f;
-    const float scale = deepening ? f.heavyScaledForce : f.scaledForce;
-    state.force = scale * displacement;
-    state.acceleration = state.force * k.inverseMass * f.accelerationFactor;
+    state.displacement = displacement;
 
     // The velocity step takes the displacement times one combined factor, so
     // the recursion does not wait for the force and acceleration products.
@@ -923,8 +973,13 @@ float PhysicsCompressor::moveBox (StepState& state, float envelope, const ForceT
     if (f.boostFactor != 1.0f)
         v = v * (std::abs (displacement) > 0.5f ? f.boostFactor : 1.0f);
 
-    const float moved = p + v * k.inverseSampleRate;
-    const float limited = juce::jlimit (-k.maxSpeed, k.maxSpeed, v);
+    return keepWithinTravel (state, p + v * k.inverseSampleRate, v, envelope, k);
+}
+
+float PhysicsCompressor::keepWithinTravel (StepState& state, float moved, float velocity, float envelope,
+                                           const BlockSettings& k) noexcept
+{
+    const float limited = juce::jlimit (-k.maxSpeed, k.maxSpeed, velocity);
 
     // Overshoot may not leave the band around the envelope, nor go above 0 dB.
     const float upper = std::min (0.0f, envelope + k.travelDb);
@@ -942,6 +997,22 @@ float PhysicsCompressor::moveBox (StepState& state, float envelope, const ForceT
 
     state.position = n;
     return n;
+}
+
+float PhysicsCompressor::moveLinearBox (StepState& state, float envelope, const ForceTerms& f,
+                                        const BlockSettings& k) noexcept
+{
+    // The step of moveBox with its products regrouped: the new velocity and
+    // place are each the envelope times a constant plus what the previous
+    // place and velocity give, so the envelope is awaited by one multiply-add.
+    const float p = state.position;
+    const float velocityBefore = state.velocity * k.dampingFactor - p * f.dampedVelocityGain;
+    const float placeBefore = p + velocityBefore * k.inverseSampleRate;
+    const float v = envelope * f.dampedVelocityGain + velocityBefore;
+    const float moved = envelope * f.positionGain + placeBefore;
+
+    state.displacement = envelope - p;
+    return keepWithinTravel (state, moved, v, envelope, k);
 }
 
 void PhysicsCompressor::applyGains (BlockRun& run) noexcept

@@ -189,7 +189,8 @@ private:
         float peakHoldDb;
         bool peakDropping;
         float stabilityReductionDb, holdTimerMs, holdLevelDb, envelopeDb, gainReductionDb;
-        float position, velocity, force, acceleration;
+        float position, velocity;
+        float displacement; // of the mass from the envelope, at the last step
     };
 
     // What the force setting contributes to the mass stage.
@@ -203,6 +204,18 @@ private:
         float velocityStep;       // velocity change per unit of scaled force and step
         bool deepens;             // heavy mode with extra force: the heavy scale applies to deepening moves
         float velocityGain, heavyVelocityGain; // the scales times velocityStep
+        float dampedVelocityGain; // velocityGain after the damping factor
+        float positionGain;       // the same over a step's time: how far the envelope pulls the mass in one step
+    };
+
+    // How the gain reduction follows the envelope; each has a control-step
+    // loop of its own, so that the loop carries no test of the others.
+    enum class MassKind
+    {
+        none,       // "Standard": the envelope itself
+        air,        // AIR release: a glide without momentum
+        box,        // BOX release with speed-dependent damping or a force boost
+        linearBox   // BOX release whose step is linear between the travel limits
     };
 
     // The static curve's settings, resolved for the mode.
@@ -229,9 +242,11 @@ private:
         float attackCoeff, slowAttackCoeff;
         bool slowAttackPossible;
         float releaseCoeff;
+        float attackComplement, slowAttackComplement, releaseComplement; // 1 minus each
         bool dampedRelease;
         float log2ReleaseCoeff, inverseReleaseDepth, releaseDamping, releaseExponentScale;
-        bool massless, air, boostable;
+        MassKind massKind;
+        bool boostable;
         float airAttackRate, airReleaseRate;
         ForceTerms forceTerms, boostedForceTerms; // without and with the safety boost
         float inverseSampleRate, inverseMass, dampingFactor;
@@ -264,7 +279,7 @@ private:
 
     BlockSettings captureBlockSettings() const noexcept;
     CurveSettings curveSettings() const noexcept;
-    ForceTerms forceTermsFor (float forceValue) const noexcept;
+    ForceTerms forceTermsFor (float forceValue, float dampingFactor) const noexcept;
 
     int controlStepFor (bool oversampled) const noexcept { return oversampled ? std::max (oversamplingFactor, 1) : 1; }
     BlockRun startBlock (float* samples, bool oversampled) noexcept;
@@ -277,9 +292,17 @@ private:
     forcedinline void shapeTargets (ControlSteps& steps, const CurveSettings& curve) noexcept;
     static forcedinline void runControlSteps (BlockRun& run) noexcept;
     static forcedinline void runControlStepsSideBySide (BlockRun& first, BlockRun& second) noexcept;
+    template <MassKind kind>
+    static forcedinline void runControlStepsOf (BlockRun& run) noexcept;
+    template <MassKind kind>
+    static forcedinline void runControlStepsSideBySideOf (BlockRun& first, BlockRun& second) noexcept;
+    template <MassKind kind>
     static forcedinline float controlStep (StepState& state, float levelDb, float staticTargetDb, bool bigChangeNow,
                                      const BlockSettings& k) noexcept;
-    forcedinline void finishControlSteps (const StepState& state, const ControlSteps& steps) noexcept;
+    template <MassKind kind>
+    forcedinline void finishControlSteps (const StepState& state, const ControlSteps& steps,
+                                          const BlockSettings& k) noexcept;
+    MassKind massKindFor (const BlockSettings& k) const noexcept;
     static forcedinline void convertToGains (ControlSteps& steps) noexcept;
     static forcedinline void applyGains (BlockRun& run) noexcept;
     static forcedinline void applyGainsSideBySide (BlockRun& first, BlockRun& second) noexcept;
@@ -296,6 +319,10 @@ private:
     static forcedinline float followEnvelope (StepState& state, float targetDb, const BlockSettings& k) noexcept;
     static forcedinline float moveAir (StepState& state, float envelope, const BlockSettings& k) noexcept;
     static forcedinline float moveBox (StepState& state, float envelope, const ForceTerms& f, const BlockSettings& k) noexcept;
+    static forcedinline float moveLinearBox (StepState& state, float envelope, const ForceTerms& f,
+                                             const BlockSettings& k) noexcept;
+    static forcedinline float keepWithinTravel (StepState& state, float moved, float velocity, float envelope,
+                                                const BlockSettings& k) noexcept;
 
     inline StepState loadStepState() const noexcept;
     inline void storeStepState (const StepState& state) noexcept;

@@ -1,5 +1,7 @@
 #include "PolyphaseOversampler.h"
 
+#include "VectorBuilds.h"
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -85,7 +87,7 @@ public:
     // in order of m as JUCE's stage does, for i in [0, numSamples). The loops
     // over i inside keep every output's sum in that order and vectorise; four
     // taps per pass save most of the loads and stores of the sums.
-    void sumPairs (const float* x, float* sums, int numSamples) const noexcept
+    forcedinline void sumPairs (const float* x, float* sums, int numSamples) const noexcept
     {
         std::fill (sums, sums + numSamples, 0.0f);
 
@@ -98,7 +100,7 @@ public:
     }
 
 private:
-    void addPair (const float* x, float* __restrict sums, int numSamples, int m) const noexcept
+    forcedinline void addPair (const float* x, float* __restrict sums, int numSamples, int m) const noexcept
     {
         const float tap = pairTaps[(size_t) m];
         const float* older = x - span() + m;
@@ -108,7 +110,7 @@ private:
             sums[i] += (older[i] + newer[i]) * tap;
     }
 
-    void addFourPairs (const float* x, float* __restrict sums, int numSamples, int m) const noexcept
+    forcedinline void addFourPairs (const float* x, float* __restrict sums, int numSamples, int m) const noexcept
     {
         const float t0 = pairTaps[(size_t) m], t1 = pairTaps[(size_t) m + 1];
         const float t2 = pairTaps[(size_t) m + 2], t3 = pairTaps[(size_t) m + 3];
@@ -126,6 +128,57 @@ private:
         }
     }
 };
+
+// The sums are nearly all of the oversampler's work; each build compiles
+// them for its vector width. The AVX-512 build fuses multiply-adds, so its
+// samples can differ from JUCE's in the last bits.
+void sumPairsPlain (const HalfBandKernel& kernel, const float* x, float* sums, int numSamples) noexcept
+{
+    kernel.sumPairs (x, sums, numSamples);
+}
+
+#if TARNWELL_WIDE_BUILDS
+__attribute__ ((target ("avx2"))) void sumPairsAvx2 (const HalfBandKernel& kernel, const float* x, float* sums,
+                                                      int numSamples) noexcept
+{
+    kernel.sumPairs (x, sums, numSamples);
+}
+
+__attribute__ ((target ("avx512f"))) void sumPairsAvx512 (const HalfBandKernel& kernel, const float* x, float* sums,
+                                                          int numSamples) noexcept
+{
+    kernel.sumPairs (x, sums, numSamples);
+}
+#endif
+
+} // namespace
+
+struct PolyphaseOversampler::SumsBuild
+{
+    const char* name;
+    bool (*runsOnThisProcessor)() noexcept;
+    void (*sumPairs) (const HalfBandKernel&, const float*, float*, int) noexcept;
+};
+
+namespace
+{
+// Widest first, named as the compressor's block-function builds.
+constexpr PolyphaseOversampler::SumsBuild sumsBuilds[] = {
+#if TARNWELL_WIDE_BUILDS
+    { "avx512", &vectorBuilds::hasAvx512, &sumPairsAvx512 },
+    { "avx2", &vectorBuilds::hasAvx2, &sumPairsAvx2 },
+#endif
+    { "plain", &vectorBuilds::runsAnywhere, &sumPairsPlain },
+};
+
+const PolyphaseOversampler::SumsBuild& widestSumsThatRun() noexcept
+{
+    for (const auto& build : sumsBuilds)
+        if (build.runsOnThisProcessor())
+            return build;
+
+    return sumsBuilds[std::size (sumsBuilds) - 1];
+}
 } // namespace
 
 //==============================================================================
@@ -162,7 +215,7 @@ public:
 
     float* raisedSamples() noexcept { return samples.data(); }
 
-    void upsample (const float* input, int numSamples) noexcept
+    void upsample (const float* input, int numSamples, const SumsBuild& build) noexcept
     {
         float* output = samples.data();
         const int centreDelay = up.pairs() - 1;
@@ -175,7 +228,7 @@ public:
             for (int i = 0; i < n; ++i)
                 x[i] = zeroStuffingGain * input[start + i];
 
-            up.sumPairs (x, sums.data(), n);
+            build.sumPairs (up, x, sums.data(), n);
 
             float* out = output + 2 * start;
             for (int i = 0; i < n; ++i)
@@ -188,7 +241,7 @@ public:
         }
     }
 
-    void downsample (float* output, int numSamples) noexcept
+    void downsample (float* output, int numSamples, const SumsBuild& build) noexcept
     {
         const float* input = samples.data();
         const int centreDelay = down.pairs();
@@ -206,7 +259,7 @@ public:
                 odd[i] = in[2 * i + 1];
             }
 
-            down.sumPairs (even, sums.data(), n);
+            build.sumPairs (down, even, sums.data(), n);
 
             for (int i = 0; i < n; ++i)
                 output[start + i] = sums[(size_t) i] + odd[i - centreDelay] * down.centreTap;
@@ -224,7 +277,7 @@ private:
 };
 
 //==============================================================================
-PolyphaseOversampler::PolyphaseOversampler() = default;
+PolyphaseOversampler::PolyphaseOversampler() : sumsBuild (&widestSumsThatRun()) {}
 PolyphaseOversampler::~PolyphaseOversampler() = default;
 
 void PolyphaseOversampler::addOversamplingStage (float transitionWidthUp, float stopbandDbUp,
@@ -236,6 +289,20 @@ void PolyphaseOversampler::addOversamplingStage (float transitionWidthUp, float 
     // Each stage's delay counts at the rate it filters at.
     uncompensatedLatency += stages.back()->latency() / (float) factor;
     updateFractionalDelay();
+}
+
+bool PolyphaseOversampler::useBuild (const char* name) noexcept
+{
+    for (const auto& build : sumsBuilds)
+    {
+        if (std::strcmp (build.name, name) == 0 && build.runsOnThisProcessor())
+        {
+            sumsBuild = &build;
+            return true;
+        }
+    }
+
+    return false;
 }
 
 void PolyphaseOversampler::updateFractionalDelay()
@@ -287,7 +354,7 @@ juce::dsp::AudioBlock<float> PolyphaseOversampler::processSamplesUp (const juce:
 
     for (auto& stage : stages)
     {
-        stage->upsample (stageInput, numSamples);
+        stage->upsample (stageInput, numSamples, *sumsBuild);
         stageInput = stage->raisedSamples();
         numSamples *= 2;
     }
@@ -308,11 +375,11 @@ void PolyphaseOversampler::processSamplesDown (juce::dsp::AudioBlock<float>& out
 
     for (size_t n = stages.size() - 1; n > 0; --n)
     {
-        stages[n]->downsample (stages[n - 1]->raisedSamples(), stageOutputSamples);
+        stages[n]->downsample (stages[n - 1]->raisedSamples(), stageOutputSamples, *sumsBuild);
         stageOutputSamples /= 2;
     }
 
-    stages.front()->downsample (output.getChannelPointer (0), numSamples);
+    stages.front()->downsample (output.getChannelPointer (0), numSamples, *sumsBuild);
 
     if (fractionalDelaySamples > 0.0f)
         fractionalDelay.process (output.getChannelPointer (0), numSamples);
@@ -344,15 +411,42 @@ void PolyphaseOversampler::FractionalDelay::reset() noexcept
 
 void PolyphaseOversampler::FractionalDelay::process (float* samples, int numSamples) noexcept
 {
+    if (fraction == 0.0f)
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            history[2] = history[1];
+            history[1] = history[0];
+            history[0] = samples[i];
+            samples[i] = history[wholeSamples];
+        }
+
+        previousOutput = history[wholeSamples];
+        return;
+    }
+
+    // The recursion in locals, so the previous output is never read back
+    // from memory; further + alpha * (nearer - previous) as
+    // (further + alpha * nearer) - alpha * previous, so each output waits on
+    // the last by one multiply-add.
+    float h0 = history[0], h1 = history[1], h2 = history[2];
+    float previous = previousOutput;
+    const float a = alpha;
+
     for (int i = 0; i < numSamples; ++i)
     {
-        history[2] = history[1];
-        history[1] = history[0];
-        history[0] = samples[i];
+        h2 = h1;
+        h1 = h0;
+        h0 = samples[i];
 
-        const float nearer = history[wholeSamples];
-        const float further = history[wholeSamples + 1];
-        previousOutput = fraction == 0.0f ? nearer : further + alpha * (nearer - previousOutput);
-        samples[i] = previousOutput;
+        const float nearer = wholeSamples == 0 ? h0 : h1;
+        const float further = wholeSamples == 0 ? h1 : h2;
+        previous = (further + a * nearer) - a * previous;
+        samples[i] = previous;
     }
+
+    history[0] = h0;
+    history[1] = h1;
+    history[2] = h2;
+    previousOutput = previous;
 }

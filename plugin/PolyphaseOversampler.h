@@ -9,8 +9,8 @@
 // Mono oversampling through a chain of 2x half-band equiripple FIR stages:
 // the same coefficients, gain, latency and integer-latency delay as
 // juce::dsp::Oversampling with filterHalfBandFIREquiripple stages and integer
-// latency, and the same arithmetic per output sample, at a fraction of the
-// cost. Every other tap of a half-band filter is zero, so each output is a
+// latency, and the same sums per output sample up to float rounding, at a
+// fraction of the cost. Every other tap of a half-band filter is zero, so each output is a
 // short symmetric sum over one phase of the input; the phases are kept in
 // linear buffers that move back once per chunk instead of shifting on every
 // sample, and the sums run across a chunk of outputs, which vectorises.
@@ -19,6 +19,13 @@ class PolyphaseOversampler
 public:
     PolyphaseOversampler();
     ~PolyphaseOversampler();
+
+    // The filter sums are compiled for AVX-512, AVX2 and plain x86-64, as the
+    // compressor's block functions are, and by default run the widest build
+    // this processor supports. Chooses another by its name ("avx512", "avx2",
+    // "plain"); false, with the choice unchanged, when this binary has no
+    // such build or the processor cannot run it.
+    bool useBuild (const char* name) noexcept;
 
     // Adds a 2x stage after the existing ones; the parameters are those of
     // juce::FilterDesign's half-band equiripple design.
@@ -43,6 +50,8 @@ public:
     // length given to the last processSamplesUp.
     void processSamplesDown (juce::dsp::AudioBlock<float>& output) noexcept;
 
+    struct SumsBuild; // one build of the sums, opaque
+
 private:
     class Stage;
 
@@ -52,9 +61,9 @@ private:
     float uncompensatedLatency = 0.0f;
     float fractionalDelaySamples = 0.0f;
 
-    // JUCE's Thiran delay line with its arithmetic, for the one constant delay
-    // below two samples the chain needs. Measured at 4x, JUCE's ring, with
-    // two integer divisions per sample, cost a third as much as all stages.
+    // JUCE's Thiran delay line, for the one constant delay below two samples
+    // the chain needs. Measured at 4x, JUCE's ring, with two integer
+    // divisions per sample, cost a third as much as all stages.
     struct FractionalDelay
     {
         void setDelay (float delaySamples) noexcept;
@@ -70,6 +79,7 @@ private:
 
     FractionalDelay fractionalDelay;
     std::array<float*, 1> raisedChannel {}; // the returned block points at this
+    const SumsBuild* sumsBuild;
 
     void updateFractionalDelay();
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -250,6 +251,54 @@ TEST_P (CompressorReference, PairGivesEachChannelItsOwnResult)
 
 INSTANTIATE_TEST_SUITE_P (Builds, CompressorReference,
                           ::testing::Combine (::testing::ValuesIn (buildNames), ::testing::ValuesIn (cases)), testName);
+
+const CompressorCase& caseNamed (const std::string& name)
+{
+    const auto found = std::find_if (std::begin (cases), std::end (cases), [&] (const auto& c) { return c.name == name; });
+    EXPECT_NE (found, std::end (cases)) << name;
+    return *found;
+}
+
+// One case for each way the mass can follow the envelope: none, AIR, BOX
+// with speed-dependent damping, and BOX without. Each pairs with the next.
+const CompressorCase mixedPairCases[] = { caseNamed ("Standard"), caseNamed ("LightAir"), caseNamed ("Damping500"),
+                                          caseNamed ("Medium") };
+
+using CompressorMixedPair = CompressorReference;
+
+// Two channels whose settings run different control-step loops, as a host
+// may set them through two instances sharing nothing but this code.
+TEST_P (CompressorMixedPair, GivesEachChannelItsOwnResult)
+{
+    const auto& tc = std::get<1> (GetParam());
+    const auto position = std::find_if (std::begin (mixedPairCases), std::end (mixedPairCases),
+                                         [&] (const auto& c) { return std::string (c.name) == tc.name; });
+    ASSERT_NE (position, std::end (mixedPairCases));
+    const auto& partner = mixedPairCases[(size_t) (position - std::begin (mixedPairCases) + 1) % std::size (mixedPairCases)];
+
+    for (int blockSize : blockSizes)
+    {
+        SCOPED_TRACE ("block size " + std::to_string (blockSize) + ", with " + partner.name);
+        Channel first (tc, test::referenceSignal (sampleRate, signalLength));
+        Channel second (partner, test::referenceSignal (sampleRate, signalLength));
+
+        for (int start = 0; start < signalLength; start += blockSize)
+        {
+            const int n = std::min (blockSize, signalLength - start);
+            build->processPair (*first.compressor, *second.compressor, first.produced.data() + start,
+                                second.produced.data() + start, n, false);
+            first.finishBlock (start, n, false);
+            second.finishBlock (start, n, false);
+        }
+
+        first.expectWithin (tc.tolerance);
+        second.expectWithin (partner.tolerance);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Builds, CompressorMixedPair,
+                          ::testing::Combine (::testing::ValuesIn (buildNames), ::testing::ValuesIn (mixedPairCases)),
+                          testName);
 
 TEST (CompressorBlockBuilds, TheWidestBuildThisProcessorRunsIsInUse)
 {

@@ -7,14 +7,15 @@
 
 #include <cmath>
 #include <random>
+#include <tuple>
 #include <vector>
 
 namespace
 {
 // Both filters take the same products in the same order for every output
-// sample, so they agree to the last bit unless a compiler contracts the
-// products into fused multiply-adds differently; this bound (full scale 1)
-// leaves room for that and nothing more.
+// sample, so they agree to the last bit but where a build fuses products
+// into multiply-adds or the fractional delay regroups its recursion; this
+// bound (full scale 1) leaves room for that and nothing more.
 constexpr float equivalenceBound = 1.0e-5f;
 
 // JUCE's own chain with the compressor's two stages: maximum quality puts
@@ -76,7 +77,10 @@ void PrintTo (const EquivalenceCase& c, std::ostream* os)
         *os << ' ' << size;
 }
 
-class PolyphaseOversamplerEquivalence : public testing::TestWithParam<EquivalenceCase>
+// Every build of the filter sums; one this binary or processor lacks is skipped.
+const char* const buildNames[] = { "avx512", "avx2", "plain" };
+
+class PolyphaseOversamplerEquivalence : public testing::TestWithParam<std::tuple<const char*, EquivalenceCase>>
 {
 };
 } // namespace
@@ -85,10 +89,14 @@ class PolyphaseOversamplerEquivalence : public testing::TestWithParam<Equivalenc
 // run through JUCE's oversampler: raised-rate samples and results agree.
 TEST_P (PolyphaseOversamplerEquivalence, MatchesJuceOversampling)
 {
-    const auto& p = GetParam();
+    const char* buildName = std::get<0> (GetParam());
+    const auto& p = std::get<1> (GetParam());
     auto compressor = makeOversampledCompressor (p.rate, p.maxBlock, p.choice);
     auto twin = makeOversampledCompressor (p.rate, p.maxBlock, p.choice);
     ASSERT_TRUE (compressor->isOversamplerReady());
+
+    if (! compressor->oversampler->useBuild (buildName))
+        GTEST_SKIP() << "no " << buildName << " build of the filter sums runs here";
 
     const int limit = compressor->oversamplerBlockLimit();
     auto reference = makeReference ((size_t) limit);
@@ -130,14 +138,25 @@ TEST_P (PolyphaseOversamplerEquivalence, MatchesJuceOversampling)
 
 INSTANTIATE_TEST_SUITE_P (
     Settings, PolyphaseOversamplerEquivalence,
-    testing::Values (EquivalenceCase { 1, 44100.0, 512, { 512 } },
+    testing::Combine (testing::ValuesIn (buildNames),
+                      testing::Values (EquivalenceCase { 1, 44100.0, 512, { 512 } },
                      EquivalenceCase { 1, 48000.0, 64, { 1 } },
                      EquivalenceCase { 1, 96000.0, 2048, { 2048, 1, 300, 17 } },
                      EquivalenceCase { 2, 44100.0, 256, { 7, 256, 1, 129 } },
                      EquivalenceCase { 2, 48000.0, 1, { 1 } },
-                     EquivalenceCase { 2, 192000.0, 4096, { 4096, 999 } }),
+                     EquivalenceCase { 2, 192000.0, 4096, { 4096, 999 } })),
     [] (const auto& c)
-    { return test::caseName ("Choice", c.param.choice, "At", c.param.rate, "Hz", "Max", c.param.maxBlock); });
+    {
+        const auto& p = std::get<1> (c.param);
+        return test::caseName (std::get<0> (c.param), "Choice", p.choice, "At", p.rate, "Hz", "Max", p.maxBlock);
+    });
+
+TEST (PolyphaseOversampler, RefusesABuildItDoesNotHave)
+{
+    PolyphaseOversampler oversampler;
+    ASSERT_TRUE (oversampler.useBuild ("plain"));
+    EXPECT_FALSE (oversampler.useBuild ("sse9"));
+}
 
 TEST (PolyphaseOversampler, ProcessingAllocatesNothing)
 {
