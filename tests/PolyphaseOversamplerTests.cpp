@@ -137,7 +137,7 @@ TEST_P (PolyphaseOversamplerEquivalence, MatchesJuceOversampling)
 }
 
 INSTANTIATE_TEST_SUITE_P (
-    Settings, PolyphaseOversamplerEquivalence,
+    Builds, PolyphaseOversamplerEquivalence,
     testing::Combine (testing::ValuesIn (buildNames),
                       testing::Values (EquivalenceCase { 1, 44100.0, 512, { 512 } },
                      EquivalenceCase { 1, 48000.0, 64, { 1 } },
