@@ -372,6 +372,7 @@ TEST (TempoField, ShowsTheTempoInUseButLeavesTypingAloneWhileFocused)
 
     f.editor->addToDesktop (0);
     f.editor->setVisible (true);
+    test::waitUntilShown (*f.editor->getPeer());
     f.editor->bpmTextEditor.grabKeyboardFocus();
     ASSERT_TRUE (f.editor->bpmTextEditor.hasKeyboardFocus (true));
     f.editor->bpmTextEditor.setText ("14", false);

@@ -25,6 +25,7 @@ struct EditorOnScreen : test::EditorFixture
     {
         editor->addToDesktop (0);
         editor->setVisible (true);
+        test::waitUntilShown (*editor->getPeer());
         paint();
     }
 

@@ -2,6 +2,7 @@
 
 #include "PluginEditor.h"
 #include "ProcessorTestSupport.h"
+#include "ui/WindowMapping.h"
 
 #include <memory>
 
@@ -58,6 +59,7 @@ struct EditorOnWindow : EditorFixture
     {
         editor->addToDesktop (0);
         editor->setVisible (true);
+        waitUntilShown (*editor->getPeer());
         juce::Image picture (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
         juce::Graphics g (picture);
         editor->paintEntireComponent (g, true);

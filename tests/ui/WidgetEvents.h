@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WindowMapping.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // Puts a component in a window of its own and feeds it mouse and keyboard
@@ -30,6 +32,7 @@ public:
         component.setTopLeftPosition (100, 100);
         component.addToDesktop (0);
         component.setVisible (true);
+        waitUntilShown (peer());
     }
 
     ~DesktopWindow() { component.removeFromDesktop(); }
