@@ -5,7 +5,6 @@
 #include "VectorBuilds.h"
 
 #include <cstring>
-#include <iterator>
 
 namespace
 {
@@ -341,20 +340,11 @@ constexpr PhysicsCompressor::BlockBuild blockBuilds[] = {
     { "plain", "any processor", &vectorBuilds::runsAnywhere, &BlockBuildEntryPoints::processPlain,
       &BlockBuildEntryPoints::processPairPlain },
 };
-
-const PhysicsCompressor::BlockBuild& widestBuildThatRuns() noexcept
-{
-    for (const auto& build : blockBuilds)
-        if (build.runsOnThisProcessor())
-            return build;
-
-    return blockBuilds[std::size (blockBuilds) - 1];
-}
 } // namespace
 
 const PhysicsCompressor::BlockBuild& PhysicsCompressor::activeBlockBuild() noexcept
 {
-    static const BlockBuild& chosen = widestBuildThatRuns();
+    static const BlockBuild& chosen = vectorBuilds::widestThatRuns (blockBuilds);
     return chosen;
 }
 

@@ -170,15 +170,6 @@ constexpr PolyphaseOversampler::SumsBuild sumsBuilds[] = {
 #endif
     { "plain", &vectorBuilds::runsAnywhere, &sumPairsPlain },
 };
-
-const PolyphaseOversampler::SumsBuild& widestSumsThatRun() noexcept
-{
-    for (const auto& build : sumsBuilds)
-        if (build.runsOnThisProcessor())
-            return build;
-
-    return sumsBuilds[std::size (sumsBuilds) - 1];
-}
 } // namespace
 
 //==============================================================================
@@ -277,7 +268,7 @@ private:
 };
 
 //==============================================================================
-PolyphaseOversampler::PolyphaseOversampler() : sumsBuild (&widestSumsThatRun()) {}
+PolyphaseOversampler::PolyphaseOversampler() : sumsBuild (&vectorBuilds::widestThatRuns (sumsBuilds)) {}
 PolyphaseOversampler::~PolyphaseOversampler() = default;
 
 void PolyphaseOversampler::addOversamplingStage (float transitionWidthUp, float stopbandDbUp,

@@ -11,9 +11,23 @@
  #define TARNWELL_WIDE_BUILDS 0
 #endif
 
+#include <cstddef>
+
 namespace vectorBuilds
 {
 inline bool runsAnywhere() noexcept { return true; }
+
+// The first build in a table ordered widest first that this processor runs.
+// The table ends with the plain build, which runs anywhere.
+template <typename Build, std::size_t size>
+const Build& widestThatRuns (const Build (&builds)[size]) noexcept
+{
+    for (const auto& build : builds)
+        if (build.runsOnThisProcessor())
+            return build;
+
+    return builds[size - 1];
+}
 
 #if TARNWELL_WIDE_BUILDS
 inline bool hasAvx2() noexcept

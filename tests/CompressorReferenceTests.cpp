@@ -9,9 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -165,6 +165,21 @@ struct Channel
     float deepestReductionDb = 0.0f;
 };
 
+// Both channels through one build's processPair, block by block, each
+// followed by its reference.
+void processAsPair (const PhysicsCompressor::BlockBuild& build, Channel& first, Channel& second, int blockSize,
+                    bool oversampled)
+{
+    for (int start = 0; start < signalLength; start += blockSize)
+    {
+        const int n = std::min (blockSize, signalLength - start);
+        build.processPair (*first.compressor, *second.compressor, first.produced.data() + start,
+                           second.produced.data() + start, n, oversampled);
+        first.finishBlock (start, n, oversampled);
+        second.finishBlock (start, n, oversampled);
+    }
+}
+
 // Every build the compressor may run somewhere; one this binary or this
 // processor lacks is reported as skipped.
 const char* const buildNames[] = { "avx512", "avx2", "plain" };
@@ -228,15 +243,7 @@ TEST_P (CompressorReference, PairGivesEachChannelItsOwnResult)
         SCOPED_TRACE ("block size " + std::to_string (blockSize));
         Channel first (tc, test::referenceSignal (sampleRate, signalLength));
         Channel second (tc, test::referenceSignal (sampleRate, signalLength, secondDelaySeconds, secondScale));
-
-        for (int start = 0; start < signalLength; start += blockSize)
-        {
-            const int n = std::min (blockSize, signalLength - start);
-            build->processPair (*first.compressor, *second.compressor, first.produced.data() + start,
-                                second.produced.data() + start, n, oversampled);
-            first.finishBlock (start, n, oversampled);
-            second.finishBlock (start, n, oversampled);
-        }
+        processAsPair (*build, first, second, blockSize, oversampled);
 
         {
             SCOPED_TRACE ("first channel");
@@ -252,17 +259,24 @@ TEST_P (CompressorReference, PairGivesEachChannelItsOwnResult)
 INSTANTIATE_TEST_SUITE_P (Builds, CompressorReference,
                           ::testing::Combine (::testing::ValuesIn (buildNames), ::testing::ValuesIn (cases)), testName);
 
-const CompressorCase& caseNamed (const std::string& name)
-{
-    const auto found = std::find_if (std::begin (cases), std::end (cases), [&] (const auto& c) { return c.name == name; });
-    EXPECT_NE (found, std::end (cases)) << name;
-    return *found;
-}
-
 // One case for each way the mass can follow the envelope: none, AIR, BOX
 // with speed-dependent damping, and BOX without. Each pairs with the next.
-const CompressorCase mixedPairCases[] = { caseNamed ("Standard"), caseNamed ("LightAir"), caseNamed ("Damping500"),
-                                          caseNamed ("Medium") };
+const std::vector<CompressorCase>& mixedPairCases()
+{
+    static const std::vector<CompressorCase> picked = []
+    {
+        std::vector<CompressorCase> found;
+        for (const std::string name : { "Standard", "LightAir", "Damping500", "Medium" })
+            for (const auto& c : cases)
+                if (c.name == name)
+                    found.push_back (c);
+
+        if (found.size() != 4)
+            throw std::logic_error ("a mixed-pair case is missing from the table");
+        return found;
+    }();
+    return picked;
+}
 
 using CompressorMixedPair = CompressorReference;
 
@@ -271,25 +285,18 @@ using CompressorMixedPair = CompressorReference;
 TEST_P (CompressorMixedPair, GivesEachChannelItsOwnResult)
 {
     const auto& tc = std::get<1> (GetParam());
-    const auto position = std::find_if (std::begin (mixedPairCases), std::end (mixedPairCases),
-                                         [&] (const auto& c) { return std::string (c.name) == tc.name; });
-    ASSERT_NE (position, std::end (mixedPairCases));
-    const auto& partner = mixedPairCases[(size_t) (position - std::begin (mixedPairCases) + 1) % std::size (mixedPairCases)];
+    const auto& pairing = mixedPairCases();
+    const auto position = std::find_if (pairing.begin(), pairing.end(),
+                                        [&] (const auto& c) { return std::string (c.name) == tc.name; });
+    ASSERT_NE (position, pairing.end());
+    const auto& partner = pairing[(size_t) (position - pairing.begin() + 1) % pairing.size()];
 
     for (int blockSize : blockSizes)
     {
         SCOPED_TRACE ("block size " + std::to_string (blockSize) + ", with " + partner.name);
         Channel first (tc, test::referenceSignal (sampleRate, signalLength));
         Channel second (partner, test::referenceSignal (sampleRate, signalLength));
-
-        for (int start = 0; start < signalLength; start += blockSize)
-        {
-            const int n = std::min (blockSize, signalLength - start);
-            build->processPair (*first.compressor, *second.compressor, first.produced.data() + start,
-                                second.produced.data() + start, n, false);
-            first.finishBlock (start, n, false);
-            second.finishBlock (start, n, false);
-        }
+        processAsPair (*build, first, second, blockSize, false);
 
         first.expectWithin (tc.tolerance);
         second.expectWithin (partner.tolerance);
@@ -297,7 +304,7 @@ TEST_P (CompressorMixedPair, GivesEachChannelItsOwnResult)
 }
 
 INSTANTIATE_TEST_SUITE_P (Builds, CompressorMixedPair,
-                          ::testing::Combine (::testing::ValuesIn (buildNames), ::testing::ValuesIn (mixedPairCases)),
+                          ::testing::Combine (::testing::ValuesIn (buildNames), ::testing::ValuesIn (mixedPairCases())),
                           testName);
 
 TEST (CompressorBlockBuilds, TheWidestBuildThisProcessorRunsIsInUse)
