@@ -298,13 +298,13 @@ struct BlockBuildEntryPoints
     }
 
 #if TARNWELL_WIDE_BUILDS
-    __attribute__ ((target ("avx2"))) static void processAvx2 (PhysicsCompressor& c, float* samples, int numSamples,
+    __attribute__ ((target ("avx2,fma"))) static void processAvx2 (PhysicsCompressor& c, float* samples, int numSamples,
                                                                bool oversampled) noexcept
     {
         PhysicsCompressor::processChannel (c, samples, numSamples, oversampled);
     }
 
-    __attribute__ ((target ("avx2"))) static void processPairAvx2 (PhysicsCompressor& first, PhysicsCompressor& second,
+    __attribute__ ((target ("avx2,fma"))) static void processPairAvx2 (PhysicsCompressor& first, PhysicsCompressor& second,
                                                                    float* firstSamples, float* secondSamples,
                                                                    int numSamples, bool oversampled) noexcept
     {
@@ -329,22 +329,22 @@ struct BlockBuildEntryPoints
 
 namespace
 {
-// Widest first: the first one the processor runs is the one in use.
+// Widest first: the first one that suits the processor is the one in use.
 constexpr PhysicsCompressor::BlockBuild blockBuilds[] = {
 #if TARNWELL_WIDE_BUILDS
-    { "avx512", "AVX-512F", &vectorBuilds::hasAvx512, &BlockBuildEntryPoints::processAvx512,
+    { "avx512", "AVX-512F", &vectorBuilds::hasAvx512, &vectorBuilds::suitsAvx512, &BlockBuildEntryPoints::processAvx512,
       &BlockBuildEntryPoints::processPairAvx512 },
-    { "avx2", "AVX2", &vectorBuilds::hasAvx2, &BlockBuildEntryPoints::processAvx2,
-      &BlockBuildEntryPoints::processPairAvx2 },
+    { "avx2", "AVX2 and FMA", &vectorBuilds::hasAvx2AndFma, &vectorBuilds::hasAvx2AndFma,
+      &BlockBuildEntryPoints::processAvx2, &BlockBuildEntryPoints::processPairAvx2 },
 #endif
-    { "plain", "any processor", &vectorBuilds::runsAnywhere, &BlockBuildEntryPoints::processPlain,
-      &BlockBuildEntryPoints::processPairPlain },
+    { "plain", "any processor", &vectorBuilds::runsAnywhere, &vectorBuilds::runsAnywhere,
+      &BlockBuildEntryPoints::processPlain, &BlockBuildEntryPoints::processPairPlain },
 };
 } // namespace
 
 const PhysicsCompressor::BlockBuild& PhysicsCompressor::activeBlockBuild() noexcept
 {
-    static const BlockBuild& chosen = vectorBuilds::widestThatRuns (blockBuilds);
+    static const BlockBuild& chosen = vectorBuilds::preferredBuild (blockBuilds);
     return chosen;
 }
 

@@ -137,20 +137,21 @@ public:
 
     //==========================================================================
     // The block functions are compiled once per vector width: for AVX-512,
-    // AVX2 and plain x86-64 (on other processors only the plain build). The
-    // AVX-512 build fuses multiply-adds, so its samples can differ from the
-    // others' in the last bits.
+    // AVX2 with FMA and plain x86-64 (on other processors only the plain
+    // build). The wider builds fuse multiply-adds, so their samples can
+    // differ from the plain build's in the last bits.
     struct BlockBuild
     {
         const char* name;
         const char* requirement; // what the processor must have, as users read it
         bool (*runsOnThisProcessor)() noexcept;
+        bool (*suitsThisProcessor)() noexcept; // runs, and was measured fastest on its kind
         void (*process) (PhysicsCompressor&, float*, int, bool) noexcept;
         void (*processPair) (PhysicsCompressor&, PhysicsCompressor&, float*, float*, int, bool) noexcept;
     };
 
-    // The build processInternal and processPair run: the widest one this
-    // processor supports, chosen on first use.
+    // The build processInternal and processPair run: the widest one that
+    // suits this processor, chosen on first use.
     static const BlockBuild& activeBlockBuild() noexcept;
 
     // The build of that name ("avx512", "avx2", "plain"), or nullptr when this

@@ -130,7 +130,7 @@ private:
 };
 
 // The sums are nearly all of the oversampler's work; each build compiles
-// them for its vector width. The AVX-512 build fuses multiply-adds, so its
+// them for its vector width. The wider builds fuse multiply-adds, so their
 // samples can differ from JUCE's in the last bits.
 void sumPairsPlain (const HalfBandKernel& kernel, const float* x, float* sums, int numSamples) noexcept
 {
@@ -138,8 +138,8 @@ void sumPairsPlain (const HalfBandKernel& kernel, const float* x, float* sums, i
 }
 
 #if TARNWELL_WIDE_BUILDS
-__attribute__ ((target ("avx2"))) void sumPairsAvx2 (const HalfBandKernel& kernel, const float* x, float* sums,
-                                                      int numSamples) noexcept
+__attribute__ ((target ("avx2,fma"))) void sumPairsAvx2 (const HalfBandKernel& kernel, const float* x, float* sums,
+                                                          int numSamples) noexcept
 {
     kernel.sumPairs (x, sums, numSamples);
 }
@@ -157,6 +157,7 @@ struct PolyphaseOversampler::SumsBuild
 {
     const char* name;
     bool (*runsOnThisProcessor)() noexcept;
+    bool (*suitsThisProcessor)() noexcept;
     void (*sumPairs) (const HalfBandKernel&, const float*, float*, int) noexcept;
 };
 
@@ -165,10 +166,10 @@ namespace
 // Widest first, named as the compressor's block-function builds.
 constexpr PolyphaseOversampler::SumsBuild sumsBuilds[] = {
 #if TARNWELL_WIDE_BUILDS
-    { "avx512", &vectorBuilds::hasAvx512, &sumPairsAvx512 },
-    { "avx2", &vectorBuilds::hasAvx2, &sumPairsAvx2 },
+    { "avx512", &vectorBuilds::hasAvx512, &vectorBuilds::suitsAvx512, &sumPairsAvx512 },
+    { "avx2", &vectorBuilds::hasAvx2AndFma, &vectorBuilds::hasAvx2AndFma, &sumPairsAvx2 },
 #endif
-    { "plain", &vectorBuilds::runsAnywhere, &sumPairsPlain },
+    { "plain", &vectorBuilds::runsAnywhere, &vectorBuilds::runsAnywhere, &sumPairsPlain },
 };
 } // namespace
 
@@ -268,7 +269,7 @@ private:
 };
 
 //==============================================================================
-PolyphaseOversampler::PolyphaseOversampler() : sumsBuild (&vectorBuilds::widestThatRuns (sumsBuilds)) {}
+PolyphaseOversampler::PolyphaseOversampler() : sumsBuild (&vectorBuilds::preferredBuild (sumsBuilds)) {}
 PolyphaseOversampler::~PolyphaseOversampler() = default;
 
 void PolyphaseOversampler::addOversamplingStage (float transitionWidthUp, float stopbandDbUp,

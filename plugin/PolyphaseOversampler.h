@@ -20,11 +20,11 @@ public:
     PolyphaseOversampler();
     ~PolyphaseOversampler();
 
-    // The filter sums are compiled for AVX-512, AVX2 and plain x86-64, as the
-    // compressor's block functions are, and by default run the widest build
-    // this processor supports. Chooses another by its name ("avx512", "avx2",
-    // "plain"); false, with the choice unchanged, when this binary has no
-    // such build or the processor cannot run it.
+    // The filter sums are compiled for AVX-512, AVX2 with FMA and plain
+    // x86-64, as the compressor's block functions are, and by default run
+    // the build the compressor would pick. Chooses another by its name
+    // ("avx512", "avx2", "plain"); false, with the choice unchanged, when
+    // this binary has no such build or the processor cannot run it.
     bool useBuild (const char* name) noexcept;
 
     // Adds a 2x stage after the existing ones; the parameters are those of

@@ -307,20 +307,23 @@ INSTANTIATE_TEST_SUITE_P (Builds, CompressorMixedPair,
                           ::testing::Combine (::testing::ValuesIn (buildNames), ::testing::ValuesIn (mixedPairCases())),
                           testName);
 
-TEST (CompressorBlockBuilds, TheWidestBuildThisProcessorRunsIsInUse)
+// AVX-512 is in use where it runs, except on Intel processors: there the
+// AVX2 build was measured faster.
+TEST (CompressorBlockBuilds, TheFastestMeasuredBuildThisProcessorRunsIsInUse)
 {
-    const PhysicsCompressor::BlockBuild* widest = nullptr;
-    for (const char* name : buildNames)
+    const auto runs = [] (const char* name)
     {
         const auto* build = PhysicsCompressor::findBlockBuild (name);
-        if (build != nullptr && build->runsOnThisProcessor())
-        {
-            widest = build;
-            break;
-        }
-    }
+        return build != nullptr && build->runsOnThisProcessor();
+    };
 
-    ASSERT_NE (widest, nullptr) << "the plain build runs anywhere";
-    EXPECT_STREQ (PhysicsCompressor::activeBlockBuild().name, widest->name);
+#if defined(__GNUC__) && defined(__x86_64__)
+    __builtin_cpu_init();
+    const bool intel = __builtin_cpu_is ("intel");
+#else
+    const bool intel = false;
+#endif
+    const char* expected = runs ("avx512") && ! intel ? "avx512" : runs ("avx2") ? "avx2" : "plain";
+    EXPECT_STREQ (PhysicsCompressor::activeBlockBuild().name, expected);
 }
 } // namespace
