@@ -43,8 +43,6 @@ float shapeBase (float overDb) noexcept
 //==============================================================================
 void PhysicsCompressor::prepare (double hostSampleRate, int hostMaxBlockSize)
 {
-    updateCoefficients();
-
     if (physicsMode >= 0 && physicsMode < 4)
         mass = modeMasses[physicsMode];
 
@@ -52,6 +50,10 @@ void PhysicsCompressor::prepare (double hostSampleRate, int hostMaxBlockSize)
     maxBlockSize = std::max (hostMaxBlockSize, 0);
     updateCoefficients();
     updateOversamplingIfNeeded();
+
+    // The block-function build is chosen once, behind a guard that may lock;
+    // choosing it here keeps that first choice off the audio thread.
+    activeBlockBuild();
 }
 
 void PhysicsCompressor::setPhysicsMode (int newMode)
