@@ -15,6 +15,51 @@ constexpr float sqrt2 = 1.4142135f;
 constexpr float gainSmoothing = 0.999f;
 constexpr float gainSmoothingComplement = 0.0009999871f;
 
+// The gain smoothing worked out for a group of samples at once: sample k of
+// a group is fromBefore[k] times the last smoothed gain before the group,
+// plus fromHeld[m][k] times the held gain of each sample m up to k. A group
+// is one vector; the compiler does not find the vectors in this on its own.
+constexpr int smoothingGroup = 8;
+using GainGroup = float __attribute__ ((vector_size (smoothingGroup * sizeof (float))));
+
+struct SmoothingWeights
+{
+    float fromBefore[smoothingGroup] {};
+    float fromHeld[smoothingGroup][smoothingGroup] {};
+};
+
+constexpr SmoothingWeights makeSmoothingWeights()
+{
+    SmoothingWeights w;
+    float power = 1.0f; // gainSmoothing to the k - m
+
+    for (int distance = 0; distance < smoothingGroup; ++distance)
+    {
+        for (int m = 0; m + distance < smoothingGroup; ++m)
+            w.fromHeld[m][m + distance] = gainSmoothingComplement * power;
+
+        power *= gainSmoothing;
+        w.fromBefore[distance] = power;
+    }
+
+    return w;
+}
+
+constexpr SmoothingWeights smoothingWeights = makeSmoothingWeights();
+
+// Floats read and written as a group, at any float's alignment.
+using FloatsAsGroup = float __attribute__ ((vector_size (sizeof (GainGroup)), aligned (alignof (float)), may_alias));
+
+const FloatsAsGroup& asGroup (const float* values) noexcept
+{
+    return *reinterpret_cast<const FloatsAsGroup*> (values);
+}
+
+FloatsAsGroup& asGroup (float* values) noexcept
+{
+    return *reinterpret_cast<FloatsAsGroup*> (values);
+}
+
 // 10^(db/20) and 20*log10(x) through base 2; they agree with the decimal
 // forms to float rounding.
 constexpr float log2Of10Over20 = 0.16609640f;
@@ -280,7 +325,8 @@ void PhysicsCompressor::processChannelPair (PhysicsCompressor& first, PhysicsCom
         runControlStepsSideBySide (firstRun, secondRun);
         convertToGains (firstRun.steps);
         convertToGains (secondRun.steps);
-        applyGainsSideBySide (firstRun, secondRun);
+        BlockRun* const runs[] = { &firstRun, &secondRun };
+        smoothAndApplyGains (runs);
     }
 }
 
@@ -380,7 +426,8 @@ void PhysicsCompressor::prepareChunk (BlockRun& run, int start, int length) noex
 void PhysicsCompressor::finishChunk (BlockRun& run) noexcept
 {
     convertToGains (run.steps);
-    applyGains (run);
+    BlockRun* const runs[] = { &run };
+    smoothAndApplyGains (runs);
 }
 
 PhysicsCompressor::BlockSettings PhysicsCompressor::captureBlockSettings() const noexcept
@@ -1007,57 +1054,82 @@ float PhysicsCompressor::moveLinearBox (StepState& state, float envelope, const 
     return keepWithinTravel (state, moved, v, envelope, k);
 }
 
-void PhysicsCompressor::applyGains (BlockRun& run) noexcept
+void PhysicsCompressor::holdGains (const BlockRun& run, float* held) noexcept
 {
-    // Smoothing runs on every sample, towards the gain of the latest control step.
+    // Between control steps the gain of the latest one holds.
     const auto& steps = run.steps;
-    float* samples = run.samples + run.chunkStart;
-    float smoothed = run.compressor.smoothedGain;
-    float held = run.heldGain;
+
+    if (run.controlStep == 1)
+    {
+        std::copy (steps.gain, steps.gain + run.chunkLength, held);
+        return;
+    }
+
+    float gain = run.heldGain;
     int next = run.firstControl, j = 0;
 
     for (int i = 0; i < run.chunkLength; ++i)
     {
         if (i == next)
         {
-            held = steps.gain[j++];
+            gain = steps.gain[j++];
             next += run.controlStep;
         }
 
-        smoothed = gainSmoothing * smoothed + gainSmoothingComplement * held;
-        samples[i] = samples[i] * smoothed; // the unfiltered sample
+        held[i] = gain;
     }
-
-    run.compressor.smoothedGain = smoothed;
-    run.heldGain = held;
 }
 
-void PhysicsCompressor::applyGainsSideBySide (BlockRun& first, BlockRun& second) noexcept
+template <std::size_t channels>
+void PhysicsCompressor::smoothAndApplyGains (BlockRun* const (&runs)[channels]) noexcept
 {
-    // The same control samples in both chunks.
-    float* a = first.samples + first.chunkStart;
-    float* b = second.samples + second.chunkStart;
-    float smoothedA = first.compressor.smoothedGain, smoothedB = second.compressor.smoothedGain;
-    float heldA = first.heldGain, heldB = second.heldGain;
-    int next = first.firstControl, j = 0;
+    // Smoothing runs on every sample, towards the held gain:
+    // s[i] = a s[i-1] + b held[i]. Within a group of eight samples each s is
+    // the group's weighted held gains plus a power of a times the last s
+    // before the group, so the chain from group to group is one multiply-add
+    // for eight samples, where the plain recursion waits one per sample.
+    float held[channels][chunkSize];
+    float smoothed[channels];
+    const int length = runs[0]->chunkLength;
 
-    for (int i = 0; i < first.chunkLength; ++i)
+    for (std::size_t c = 0; c < channels; ++c)
     {
-        if (i == next)
-        {
-            heldA = first.steps.gain[j];
-            heldB = second.steps.gain[j++];
-            next += first.controlStep;
-        }
-
-        smoothedA = gainSmoothing * smoothedA + gainSmoothingComplement * heldA;
-        smoothedB = gainSmoothing * smoothedB + gainSmoothingComplement * heldB;
-        a[i] = a[i] * smoothedA;
-        b[i] = b[i] * smoothedB;
+        holdGains (*runs[c], held[c]);
+        smoothed[c] = runs[c]->compressor.smoothedGain;
     }
 
-    first.compressor.smoothedGain = smoothedA;
-    second.compressor.smoothedGain = smoothedB;
-    first.heldGain = heldA;
-    second.heldGain = heldB;
+    int i = 0;
+    for (; i + smoothingGroup <= length; i += smoothingGroup)
+    {
+        for (std::size_t c = 0; c < channels; ++c)
+        {
+            // The held gains' part first: it does not wait for the previous group.
+            GainGroup group = asGroup (smoothingWeights.fromHeld[0]) * held[c][i];
+            for (int m = 1; m < smoothingGroup; ++m)
+                group += asGroup (smoothingWeights.fromHeld[m]) * held[c][i + m];
+            group += asGroup (smoothingWeights.fromBefore) * smoothed[c];
+
+            auto& samples = asGroup (runs[c]->samples + runs[c]->chunkStart + i);
+            samples = samples * group; // the unfiltered samples
+
+            smoothed[c] = group[smoothingGroup - 1];
+        }
+    }
+
+    for (; i < length; ++i)
+    {
+        for (std::size_t c = 0; c < channels; ++c)
+        {
+            smoothed[c] = gainSmoothing * smoothed[c] + gainSmoothingComplement * held[c][i];
+            float& sample = runs[c]->samples[runs[c]->chunkStart + i];
+            sample = sample * smoothed[c];
+        }
+    }
+
+    for (std::size_t c = 0; c < channels; ++c)
+    {
+        runs[c]->compressor.smoothedGain = smoothed[c];
+        if (length > 0)
+            runs[c]->heldGain = held[c][length - 1];
+    }
 }

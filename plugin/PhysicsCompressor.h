@@ -305,8 +305,9 @@ private:
                                           const BlockSettings& k) noexcept;
     MassKind massKindFor (const BlockSettings& k) const noexcept;
     static forcedinline void convertToGains (ControlSteps& steps) noexcept;
-    static forcedinline void applyGains (BlockRun& run) noexcept;
-    static forcedinline void applyGainsSideBySide (BlockRun& first, BlockRun& second) noexcept;
+    static forcedinline void holdGains (const BlockRun& run, float* held) noexcept;
+    template <std::size_t channels>
+    static forcedinline void smoothAndApplyGains (BlockRun* const (&runs)[channels]) noexcept;
 
     static forcedinline void followPeak (StepState& state, float levelDb, const BlockSettings& k) noexcept;
     static forcedinline float plainReductionDb (float levelDb, const CurveSettings& c) noexcept;

@@ -458,11 +458,14 @@ TEST (PhysicsCompressorSilence, GainSmootherStepsTowardsTargetEverySample)
         auto y = x;
         c->processInternal (y.data(), (int) y.size(), oversampled);
 
+        // The smoother may sum its steps in another order, which moves the
+        // gain by a few float steps; one step fewer or more would move it by
+        // hundreds of times as much.
         float expected = 0.5f;
         for (size_t i = 0; i < x.size(); ++i)
         {
             expected = 0.999f * expected + 0.0009999871f * 1.0f;
-            ASSERT_FLOAT_EQ (y[i], x[i] * expected) << "sample " << i;
+            ASSERT_NEAR (y[i], x[i] * expected, std::abs (x[i]) * 1.0e-6f) << "sample " << i;
         }
         EXPECT_EQ (c->gainReductionDb, 0.0f);
     }
