@@ -1,14 +1,18 @@
 #pragma once
 
+#include "SampleGroup.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+constexpr float largestFiniteSample = std::numeric_limits<float>::max();
 
 // True for every finite sample. A plain comparison, so loops over samples
 // vectorise: NaN and both infinities fail it.
 inline bool isFiniteSample (float x) noexcept
 {
-    return std::abs (x) <= std::numeric_limits<float>::max();
+    return std::abs (x) <= largestFiniteSample;
 }
 
 // The magnitude of a finite sample; a sample that is not finite counts as silence.
@@ -17,20 +21,89 @@ inline float finiteMagnitude (float x) noexcept
     return isFiniteSample (x) ? std::abs (x) : 0.0f;
 }
 
-// The largest finite magnitude among count samples. Kept in several running
-// maxima, so the loop vectorises.
+// Lane by lane: the magnitude of a finite sample, silence for any other.
+inline SampleGroup finiteMagnitudesOf (SampleGroup samples) noexcept
+{
+    const SampleGroup magnitudes = magnitudesOf (samples);
+    return magnitudes <= largestFiniteSample ? magnitudes : 0.0f;
+}
+
+// Several running maxima, so that each waits on its own previous one only.
+constexpr int runningPeaks = 4;
+constexpr int peakRunLength = runningPeaks * sampleGroupSize;
+
+inline float largestOf (const SampleGroup (&peaks)[runningPeaks]) noexcept
+{
+    SampleGroup largest = peaks[0];
+    for (int r = 1; r < runningPeaks; ++r)
+        largest = largerOf (largest, peaks[r]);
+    return largestOf (largest);
+}
+
+// The largest finite magnitude among count samples.
 inline float finitePeak (const float* samples, int count) noexcept
 {
-    constexpr int runningMaxima = 8;
-    float peaks[runningMaxima] {};
+    SampleGroup peaks[runningPeaks] {};
     int i = 0;
 
-    for (; i + runningMaxima <= count; i += runningMaxima)
-        for (int lane = 0; lane < runningMaxima; ++lane)
-            peaks[lane] = std::max (peaks[lane], finiteMagnitude (samples[i + lane]));
+    for (; i + peakRunLength <= count; i += peakRunLength)
+    {
+        for (int r = 0; r < runningPeaks; ++r)
+        {
+            peaks[r] = largerOf (finiteMagnitudesOf (asGroup (samples + i + r * sampleGroupSize)), peaks[r]);
+        }
+    }
+
+    float peak = largestOf (peaks);
+    for (; i < count; ++i)
+        peak = std::max (peak, finiteMagnitude (samples[i]));
+
+    return peak;
+}
+
+// Replaces every sample that is not finite with silence.
+inline void silenceNonFinite (float* samples, int count) noexcept
+{
+    int i = 0;
+
+    for (; i + sampleGroupSize <= count; i += sampleGroupSize)
+    {
+        auto& group = asGroup (samples + i);
+        group = magnitudesOf (group) <= largestFiniteSample ? group : 0.0f;
+    }
 
     for (; i < count; ++i)
-        peaks[0] = std::max (peaks[0], finiteMagnitude (samples[i]));
+        samples[i] = isFiniteSample (samples[i]) ? samples[i] : 0.0f;
+}
 
-    return *std::max_element (peaks, peaks + runningMaxima);
+// Silences the samples that are not finite and limits the others to
+// [-limit, limit]. Returns the largest magnitude before that, infinities
+// included and NaN left out, so that an overload still shows as one.
+inline float limitFiniteSamples (float* samples, int count, float limit) noexcept
+{
+    const SampleGroup upper = SampleGroup {} + limit;
+    SampleGroup peaks[runningPeaks] {};
+    int i = 0;
+
+    for (; i + peakRunLength <= count; i += peakRunLength)
+    {
+        for (int r = 0; r < runningPeaks; ++r)
+        {
+            auto& group = asGroup (samples + i + r * sampleGroupSize);
+            const SampleGroup magnitudes = magnitudesOf (group);
+            peaks[r] = largerOf (magnitudes, peaks[r]);
+
+            const SampleGroup limited = largerOf (smallerOf (group, upper), -upper);
+            group = magnitudes <= largestFiniteSample ? limited : 0.0f;
+        }
+    }
+
+    float peak = largestOf (peaks);
+    for (; i < count; ++i)
+    {
+        peak = std::max (peak, std::abs (samples[i]));
+        samples[i] = isFiniteSample (samples[i]) ? std::clamp (samples[i], -limit, limit) : 0.0f;
+    }
+
+    return peak;
 }

@@ -2,6 +2,7 @@
 
 #include "Base2Math.h"
 #include "FiniteSamples.h"
+#include "SampleGroup.h"
 #include "VectorBuilds.h"
 
 #include <cstring>
@@ -19,8 +20,7 @@ constexpr float gainSmoothingComplement = 0.0009999871f;
 // a group is fromBefore[k] times the last smoothed gain before the group,
 // plus fromHeld[m][k] times the held gain of each sample m up to k. A group
 // is one vector; the compiler does not find the vectors in this on its own.
-constexpr int smoothingGroup = 8;
-using GainGroup = float __attribute__ ((vector_size (smoothingGroup * sizeof (float))));
+constexpr int smoothingGroup = sampleGroupSize;
 
 struct SmoothingWeights
 {
@@ -46,19 +46,6 @@ constexpr SmoothingWeights makeSmoothingWeights()
 }
 
 constexpr SmoothingWeights smoothingWeights = makeSmoothingWeights();
-
-// Floats read and written as a group, at any float's alignment.
-using FloatsAsGroup = float __attribute__ ((vector_size (sizeof (GainGroup)), aligned (alignof (float)), may_alias));
-
-const FloatsAsGroup& asGroup (const float* values) noexcept
-{
-    return *reinterpret_cast<const FloatsAsGroup*> (values);
-}
-
-FloatsAsGroup& asGroup (float* values) noexcept
-{
-    return *reinterpret_cast<FloatsAsGroup*> (values);
-}
 
 // 10^(db/20) and 20*log10(x) through base 2; they agree with the decimal
 // forms to float rounding.
@@ -1104,7 +1091,7 @@ void PhysicsCompressor::smoothAndApplyGains (BlockRun* const (&runs)[channels]) 
         for (std::size_t c = 0; c < channels; ++c)
         {
             // The held gains' part first: it does not wait for the previous group.
-            GainGroup group = asGroup (smoothingWeights.fromHeld[0]) * held[c][i];
+            SampleGroup group = asGroup (smoothingWeights.fromHeld[0]) * held[c][i];
             for (int m = 1; m < smoothingGroup; ++m)
                 group += asGroup (smoothingWeights.fromHeld[m]) * held[c][i + m];
             group += asGroup (smoothingWeights.fromBefore) * smoothed[c];

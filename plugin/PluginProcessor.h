@@ -279,7 +279,9 @@ private:
     static void compressGroup (PhysicsCompressor* const* compressors, float* const* channels, int numChannels,
                                int numSamples, bool oversampled);
     void applyMakeupAndMix (juce::AudioBuffer<float>&, float mix, bool dryCaptured);
-    static void protectOutput (juce::AudioBuffer<float>&);
+    // Silences non-finite samples and limits the rest; returns the largest
+    // magnitude before that, which the clip indicator reads.
+    static float protectOutput (juce::AudioBuffer<float>&);
 
     // Automatic gain and threshold.
     void startAutoThreshold();

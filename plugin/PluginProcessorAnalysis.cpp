@@ -13,30 +13,33 @@ using raw::valueOr;
 
 // The largest mean magnitude over the channels of samples [start, end); a
 // sample that is not finite counts as silence, or it would hold the envelope
-// for good. Sums in short runs, so the adds and the maximum vectorise.
+// for good.
 float peakMeanMagnitude (const juce::AudioBuffer<float>& buffer, int start, int end)
 {
-    constexpr int runLength = 64;
-    float sums[runLength];
-    float peak = 0.0f;
+    const int channels = buffer.getNumChannels();
+    const auto* const* samples = buffer.getArrayOfReadPointers();
+    SampleGroup peaks {};
+    int i = start;
 
-    for (int runStart = start; runStart < end; runStart += runLength)
+    for (; i + sampleGroupSize <= end; i += sampleGroupSize)
     {
-        const int length = juce::jmin (runLength, end - runStart);
-        std::fill (sums, sums + length, 0.0f);
+        SampleGroup sums {};
+        for (int ch = 0; ch < channels; ++ch)
+            sums += finiteMagnitudesOf (asGroup (samples[ch] + i));
+        peaks = largerOf (sums, peaks);
+    }
 
-        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        {
-            const float* samples = buffer.getReadPointer (ch, runStart);
-            for (int i = 0; i < length; ++i)
-                sums[i] += finiteMagnitude (samples[i]);
-        }
-
-        peak = juce::jmax (peak, juce::FloatVectorOperations::findMaximum (sums, length));
+    float peak = largestOf (peaks);
+    for (; i < end; ++i)
+    {
+        float sum = 0.0f;
+        for (int ch = 0; ch < channels; ++ch)
+            sum += finiteMagnitude (samples[ch][i]);
+        peak = juce::jmax (peak, sum);
     }
 
     // Dividing the largest sum equals the largest of the divided sums.
-    return peak / (float) buffer.getNumChannels();
+    return peak / (float) channels;
 }
 } // namespace
 

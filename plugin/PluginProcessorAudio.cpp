@@ -45,6 +45,9 @@ float finitePeakOf (const juce::AudioBuffer<float>& buffer)
     return peak;
 }
 
+// No output sample goes beyond +-10 (+20 dBFS).
+constexpr float outputLimit = 10.0f;
+
 // A level that is not finite cannot be measured: it counts as -100 dB.
 constexpr float notComputableDb = -100.0f;
 
@@ -177,13 +180,12 @@ void TarnwellCompressorAudioProcessor::processBlock (juce::AudioBuffer<float>& b
 
     applyMakeupAndMix (buffer, mix, captureDry);
     applyGainRamp (outputGainSmoother, outputGain, buffer);
-    updateClipIndicator (peakOf (buffer));
+    updateClipIndicator (protectOutput (buffer));
 
     if (isOn (autoThresholdParam))
         stepAutoThreshold (levels);
 
     updateRangeWarningGlow (blockSeconds);
-    protectOutput (buffer);
 }
 
 void TarnwellCompressorAudioProcessor::processBypassed (juce::AudioBuffer<float>& buffer)
@@ -315,8 +317,7 @@ void TarnwellCompressorAudioProcessor::compressOversampled (PhysicsCompressor* c
     // The oversampler's fractional-delay stage is recursive: a single NaN or
     // Inf would stay in it for good. Such a sample leaves the plug-in as 0 anyway.
     for (int ch = 0; ch < numChannels; ++ch)
-        for (int i = 0; i < numSamples; ++i)
-            channels[ch][i] = isFiniteSample (channels[ch][i]) ? channels[ch][i] : 0.0f;
+        silenceNonFinite (channels[ch], numSamples);
 
     // A host may send a longer block than it announced; the oversampler only
     // holds what it was prepared for.
@@ -387,13 +388,12 @@ void TarnwellCompressorAudioProcessor::applyMakeupAndMix (juce::AudioBuffer<floa
     }
 }
 
-void TarnwellCompressorAudioProcessor::protectOutput (juce::AudioBuffer<float>& buffer)
+float TarnwellCompressorAudioProcessor::protectOutput (juce::AudioBuffer<float>& buffer)
 {
-    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-    {
-        auto* samples = buffer.getWritePointer (ch);
+    float peak = 0.0f;
 
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            samples[i] = isFiniteSample (samples[i]) ? juce::jlimit (-10.0f, 10.0f, samples[i]) : 0.0f;
-    }
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        peak = juce::jmax (peak, limitFiniteSamples (buffer.getWritePointer (ch), buffer.getNumSamples(), outputLimit));
+
+    return peak;
 }
