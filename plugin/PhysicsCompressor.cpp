@@ -1071,10 +1071,10 @@ template <std::size_t channels>
 void PhysicsCompressor::smoothAndApplyGains (BlockRun* const (&runs)[channels]) noexcept
 {
     // Smoothing runs on every sample, towards the held gain:
-    // s[i] = a s[i-1] + b held[i]. Within a group of eight samples each s is
-    // the group's weighted held gains plus a power of a times the last s
-    // before the group, so the chain from group to group is one multiply-add
-    // for eight samples, where the plain recursion waits one per sample.
+    // s[i] = a s[i-1] + b held[i]. Within a group of samples each s is the
+    // group's weighted held gains plus a power of a times the last s before
+    // the group, so the chain from group to group is one multiply-add for
+    // the whole group, where the plain recursion waits one per sample.
     float held[channels][chunkSize];
     float smoothed[channels];
     const int length = runs[0]->chunkLength;
