@@ -76,34 +76,52 @@ inline void silenceNonFinite (float* samples, int count) noexcept
         samples[i] = isFiniteSample (samples[i]) ? samples[i] : 0.0f;
 }
 
-// Silences the samples that are not finite and limits the others to
-// [-limit, limit]. Returns the largest magnitude before that, infinities
-// included and NaN left out, so that an overload still shows as one.
-inline float limitFiniteSamples (float* samples, int count, float limit) noexcept
+// The largest magnitude among count samples, infinities included and NaN
+// left out, so that an overload still shows as one; allFinite tells whether
+// every sample was finite.
+inline float largestMagnitude (const float* samples, int count, bool& allFinite) noexcept
 {
-    const SampleGroup upper = SampleGroup {} + limit;
     SampleGroup peaks[runningPeaks] {};
+    SampleGroupBits finite = SampleGroupBits {} - 1;
     int i = 0;
 
     for (; i + peakRunLength <= count; i += peakRunLength)
     {
         for (int r = 0; r < runningPeaks; ++r)
         {
-            auto& group = asGroup (samples + i + r * sampleGroupSize);
-            const SampleGroup magnitudes = magnitudesOf (group);
+            const SampleGroup magnitudes = magnitudesOf (asGroup (samples + i + r * sampleGroupSize));
             peaks[r] = largerOf (magnitudes, peaks[r]);
-
-            const SampleGroup limited = largerOf (smallerOf (group, upper), -upper);
-            group = magnitudes <= largestFiniteSample ? limited : 0.0f;
+            finite &= magnitudes <= largestFiniteSample;
         }
     }
 
     float peak = largestOf (peaks);
+    allFinite = true;
+    for (int k = 0; k < sampleGroupSize; ++k)
+        allFinite = allFinite && finite[k] != 0;
+
     for (; i < count; ++i)
     {
         peak = std::max (peak, std::abs (samples[i]));
-        samples[i] = isFiniteSample (samples[i]) ? std::clamp (samples[i], -limit, limit) : 0.0f;
+        allFinite = allFinite && isFiniteSample (samples[i]);
     }
 
     return peak;
+}
+
+// Silences the samples that are not finite and limits the others to [-limit, limit].
+inline void limitFiniteSamples (float* samples, int count, float limit) noexcept
+{
+    const SampleGroup upper = SampleGroup {} + limit;
+    int i = 0;
+
+    for (; i + sampleGroupSize <= count; i += sampleGroupSize)
+    {
+        auto& group = asGroup (samples + i);
+        const SampleGroup limited = largerOf (smallerOf (group, upper), -upper);
+        group = magnitudesOf (group) <= largestFiniteSample ? limited : 0.0f;
+    }
+
+    for (; i < count; ++i)
+        samples[i] = isFiniteSample (samples[i]) ? std::clamp (samples[i], -limit, limit) : 0.0f;
 }

@@ -390,10 +390,23 @@ void TarnwellCompressorAudioProcessor::applyMakeupAndMix (juce::AudioBuffer<floa
 
 float TarnwellCompressorAudioProcessor::protectOutput (juce::AudioBuffer<float>& buffer)
 {
+    const int numSamples = buffer.getNumSamples();
     float peak = 0.0f;
+    bool allFinite = true;
 
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        peak = juce::jmax (peak, limitFiniteSamples (buffer.getWritePointer (ch), buffer.getNumSamples(), outputLimit));
+    {
+        bool channelFinite = true;
+        peak = juce::jmax (peak, largestMagnitude (buffer.getReadPointer (ch), numSamples, channelFinite));
+        allFinite = allFinite && channelFinite;
+    }
+
+    // Nearly every block is already within the limit: then reading it was all.
+    if (allFinite && peak <= outputLimit)
+        return peak;
+
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        limitFiniteSamples (buffer.getWritePointer (ch), numSamples, outputLimit);
 
     return peak;
 }

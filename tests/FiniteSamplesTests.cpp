@@ -28,7 +28,7 @@ std::vector<float> quietSamplesWith (int length, int position, float value)
 }
 
 // One sample at a time, as the plain definition reads.
-float largestMagnitude (const std::vector<float>& samples, bool countInfinities)
+float plainLargestMagnitude (const std::vector<float>& samples, bool countInfinities)
 {
     float peak = 0.0f;
     for (float x : samples)
@@ -45,7 +45,7 @@ TEST (FiniteSamples, ThePeakIsTheLargestFiniteMagnitudeWhereverItFalls)
             {
                 SCOPED_TRACE (testing::Message() << "length " << length << ", " << value << " at " << position);
                 const auto samples = quietSamplesWith (length, position, value);
-                ASSERT_EQ (finitePeak (samples.data(), length), largestMagnitude (samples, false));
+                ASSERT_EQ (finitePeak (samples.data(), length), plainLargestMagnitude (samples, false));
             }
 }
 
@@ -63,7 +63,22 @@ TEST (FiniteSamples, NonFiniteSamplesAreSilencedWhereverTheyFall)
             }
 }
 
-TEST (FiniteSamples, TheOutputLimitSilencesAndLimitsAndReportsThePeakBefore)
+TEST (FiniteSamples, TheLargestMagnitudeCountsInfinitiesAndTellsWhetherAllWereFinite)
+{
+    for (int length : lengths)
+        for (int position = 0; position < length; ++position)
+            for (float value : { 12.0f, -3.0f, inf, -inf, nan })
+            {
+                SCOPED_TRACE (testing::Message() << "length " << length << ", " << value << " at " << position);
+                const auto samples = quietSamplesWith (length, position, value);
+                bool allFinite = ! std::isfinite (value); // the opposite of what it must say
+                // Infinities count, so an overload shows; NaN does not.
+                ASSERT_EQ (largestMagnitude (samples.data(), length, allFinite), plainLargestMagnitude (samples, true));
+                ASSERT_EQ (allFinite, (bool) std::isfinite (value));
+            }
+}
+
+TEST (FiniteSamples, TheOutputLimitSilencesAndLimitsWhereverTheSampleFalls)
 {
     struct Case
     {
@@ -78,9 +93,7 @@ TEST (FiniteSamples, TheOutputLimitSilencesAndLimitsAndReportsThePeakBefore)
             {
                 SCOPED_TRACE (testing::Message() << "length " << length << ", " << c.value << " at " << position);
                 auto samples = quietSamplesWith (length, position, c.value);
-                // Infinities count, so an overload shows; NaN does not.
-                const float expectedPeak = largestMagnitude (samples, true);
-                ASSERT_EQ (limitFiniteSamples (samples.data(), length, 10.0f), expectedPeak);
+                limitFiniteSamples (samples.data(), length, 10.0f);
                 ASSERT_EQ (samples, quietSamplesWith (length, position, c.limited));
             }
 }
