@@ -6,6 +6,7 @@
 #include "VectorBuilds.h"
 
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -817,7 +818,10 @@ float PhysicsCompressor::controlStep (StepState& state, float levelDb, float sta
     float targetDb = applyStability (state, staticTargetDb, k);
 
     // A level falling far below its peak must not drop the target too fast.
-    targetDb = state.peakDropping ? std::max (targetDb, state.gainReductionDb - 6.0f) : targetDb;
+    // A floor in every step rather than a branch: whether the level is
+    // falling changes from sample to sample, beyond what a predictor learns.
+    const float dropFloorDb = state.peakDropping ? state.gainReductionDb - 6.0f : -std::numeric_limits<float>::infinity();
+    targetDb = std::max (targetDb, dropFloorDb);
 
     if (k.holdActive)
         targetDb = applyHold (state, targetDb, levelDb, k);
