@@ -282,10 +282,11 @@ void PhysicsCompressor::processPair (PhysicsCompressor& first, PhysicsCompressor
 void PhysicsCompressor::processChannel (PhysicsCompressor& c, float* samples, int numSamples, bool oversampled) noexcept
 {
     BlockRun run = c.startBlock (samples, oversampled);
+    const int chunkSamples = chunkSamplesFor (run.controlStep);
 
-    for (int start = 0; start < numSamples; start += chunkSize)
+    for (int start = 0; start < numSamples; start += chunkSamples)
     {
-        prepareChunk (run, start, std::min (chunkSize, numSamples - start));
+        prepareChunk (run, start, std::min (chunkSamples, numSamples - start));
         runControlSteps (run);
         finishChunk (run);
     }
@@ -304,10 +305,11 @@ void PhysicsCompressor::processChannelPair (PhysicsCompressor& first, PhysicsCom
 
     BlockRun firstRun = first.startBlock (firstSamples, oversampled);
     BlockRun secondRun = second.startBlock (secondSamples, oversampled);
+    const int chunkSamples = chunkSamplesFor (firstRun.controlStep);
 
-    for (int start = 0; start < numSamples; start += chunkSize)
+    for (int start = 0; start < numSamples; start += chunkSamples)
     {
-        const int length = std::min (chunkSize, numSamples - start);
+        const int length = std::min (chunkSamples, numSamples - start);
         prepareChunk (firstRun, start, length);
         prepareChunk (secondRun, start, length);
         runControlStepsSideBySide (firstRun, secondRun);
@@ -531,7 +533,7 @@ void PhysicsCompressor::filterDetectorInputs (const float* samples, int numSampl
 {
     // A non-finite sample must not reach the filter or detector state; for
     // them it is silence. The processor zeroes the output sample.
-    float input[chunkSize];
+    float input[maxChunkSamples];
     for (int i = 0; i < numSamples; ++i)
         input[i] = isFiniteSample (samples[i]) ? samples[i] : 0.0f;
 
@@ -1079,7 +1081,7 @@ void PhysicsCompressor::smoothAndApplyGains (BlockRun* const (&runs)[channels]) 
     // group's weighted held gains plus a power of a times the last s before
     // the group, so the chain from group to group is one multiply-add for
     // the whole group, where the plain recursion waits one per sample.
-    float held[channels][chunkSize];
+    float held[channels][maxChunkSamples];
     float smoothed[channels];
     const int length = runs[0]->chunkLength;
 

@@ -167,20 +167,29 @@ private:
     // A block is worked through in chunks, pass by pass: the sidechain
     // filter, the detector logarithms, the static curve, the control steps,
     // the linear gains and the gain smoothing. The passes without state
-    // vectorise, and the recursive ones keep their state in registers.
-    static constexpr int chunkSize = 64;
+    // vectorise, and the recursive ones keep their state in registers. A
+    // chunk holds up to controlStepsPerChunk control steps, so oversampled
+    // chunks are as long in control steps as plain ones: each pass's set-up
+    // then weighs as little on them (measured fastest at 128).
+    static constexpr int controlStepsPerChunk = 128;
+    static constexpr int maxChunkSamples = 8 * controlStepsPerChunk; // 8x oversampling's chunk
+
+    static int chunkSamplesFor (int controlStep) noexcept
+    {
+        return std::min (controlStepsPerChunk * controlStep, maxChunkSamples);
+    }
 
     struct ControlSteps
     {
         int count = 0;
-        float detectorInput[chunkSize];
-        float levelDb[chunkSize];
-        float plainReductionDb[chunkSize];
-        std::int32_t bigChange[chunkSize]; // as wide as the floats, so the curve pass vectorises
-        float shapeGain[chunkSize];
-        float targetDb[chunkSize];
-        float reductionDb[chunkSize];
-        float gain[chunkSize];
+        float detectorInput[controlStepsPerChunk];
+        float levelDb[controlStepsPerChunk];
+        float plainReductionDb[controlStepsPerChunk];
+        std::int32_t bigChange[controlStepsPerChunk]; // as wide as the floats, so the curve pass vectorises
+        float shapeGain[controlStepsPerChunk];
+        float targetDb[controlStepsPerChunk];
+        float reductionDb[controlStepsPerChunk];
+        float gain[controlStepsPerChunk];
     };
 
     // The state carried from control step to control step, worked on as a
