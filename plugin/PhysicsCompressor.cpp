@@ -1011,7 +1011,9 @@ float PhysicsCompressor::moveBox (StepState& state, float envelope, const ForceT
 float PhysicsCompressor::keepWithinTravel (StepState& state, float moved, float velocity, float envelope,
                                            const BlockSettings& k) noexcept
 {
-    const float limited = juce::jlimit (-k.maxSpeed, k.maxSpeed, velocity);
+    // A maximum and a minimum, which compile without branches: jlimit's
+    // comparisons became branches here, and measured slower.
+    const float limited = std::min (std::max (velocity, -k.maxSpeed), k.maxSpeed);
 
     // Overshoot may not leave the band around the envelope, nor go above 0 dB.
     const float upper = std::min (0.0f, envelope + k.travelDb);
