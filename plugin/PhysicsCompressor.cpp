@@ -453,8 +453,6 @@ PhysicsCompressor::BlockSettings PhysicsCompressor::captureBlockSettings() const
     k.releaseDamping = dampingExtreme ? std::min ((d - 1.0f) / 500.0f, 1.0f) : std::min ((d - 1.0f) / 1000.0f, 1.0f);
     k.releaseExponentScale = dampingExtreme ? 9.0f : 2.0f;
 
-    k.boostable = safety > 0.01f;
-
     k.airAttackRate = std::min (0.3f * forceMultiplier + 0.1f, 0.95f);
     const float openness = std::min (0.25f * std::log10 (std::max (d, 1.0f)), 1.0f);
     k.airReleaseRate = std::min ((3.0f * openness + 1.0f) * 0.005f, 0.05f);
@@ -464,8 +462,11 @@ PhysicsCompressor::BlockSettings PhysicsCompressor::captureBlockSettings() const
     else
         k.dampingFactor = 0.99f - 0.98f * std::pow (std::min ((d - 1.0f) / (dampingExtreme ? 19999.0f : 9999.0f), 1.0f), 0.2f);
 
-    k.forceTerms = forceTermsFor (forceMultiplier, k.dampingFactor);
-    k.boostedForceTerms = forceTermsFor (forceMultiplier * (1.0f + 2.0f * safety / 100.0f), k.dampingFactor);
+    // Safety lends the mass extra force on sudden changes.
+    const bool boostable = safety > 0.01f;
+    k.forceTermsByChange[0] = forceTermsFor (forceMultiplier, k.dampingFactor);
+    k.forceTermsByChange[1] = boostable ? forceTermsFor (forceMultiplier * (1.0f + 2.0f * safety / 100.0f), k.dampingFactor)
+                                        : k.forceTermsByChange[0];
     k.inverseSampleRate = 1.0f / (float) sampleRate;
     k.inverseMass = 1.0f / std::max (mass, 0.1f);
 
@@ -494,7 +495,7 @@ PhysicsCompressor::MassKind PhysicsCompressor::massKindFor (const BlockSettings&
     // heavy scale for deepening ones, the new place is a linear function of
     // the envelope between the travel limits.
     const auto isLinear = [] (const ForceTerms& f) { return f.boostFactor == 1.0f && ! f.deepens; };
-    const bool linear = ! k.heavyDamping && isLinear (k.forceTerms) && (! k.boostable || isLinear (k.boostedForceTerms));
+    const bool linear = ! k.heavyDamping && isLinear (k.forceTermsByChange[0]) && isLinear (k.forceTermsByChange[1]);
     return linear ? MassKind::linearBox : MassKind::box;
 }
 
@@ -784,8 +785,10 @@ void PhysicsCompressor::runControlStepsOf (BlockRun& run) noexcept
     StepState state = run.compressor.loadStepState();
 
     for (int j = 0; j < steps.count; ++j)
-        steps.reductionDb[j] = controlStep<kind> (state, steps.levelDb[j], steps.targetDb[j], steps.bigChange[j] != 0,
-                                                  run.settings);
+    {
+        const ForceTerms& forceTerms = run.settings.forceTermsByChange[steps.bigChange[j]];
+        steps.reductionDb[j] = controlStep<kind> (state, steps.levelDb[j], steps.targetDb[j], forceTerms, run.settings);
+    }
 
     run.compressor.finishControlSteps<kind> (state, steps, run.settings);
 }
@@ -802,8 +805,10 @@ void PhysicsCompressor::runControlStepsSideBySideOf (BlockRun& first, BlockRun& 
 
     for (int j = 0; j < a.count; ++j)
     {
-        a.reductionDb[j] = controlStep<kind> (stateA, a.levelDb[j], a.targetDb[j], a.bigChange[j] != 0, first.settings);
-        b.reductionDb[j] = controlStep<kind> (stateB, b.levelDb[j], b.targetDb[j], b.bigChange[j] != 0, second.settings);
+        const ForceTerms& termsA = first.settings.forceTermsByChange[a.bigChange[j]];
+        const ForceTerms& termsB = second.settings.forceTermsByChange[b.bigChange[j]];
+        a.reductionDb[j] = controlStep<kind> (stateA, a.levelDb[j], a.targetDb[j], termsA, first.settings);
+        b.reductionDb[j] = controlStep<kind> (stateB, b.levelDb[j], b.targetDb[j], termsB, second.settings);
     }
 
     first.compressor.finishControlSteps<kind> (stateA, a, first.settings);
@@ -811,8 +816,8 @@ void PhysicsCompressor::runControlStepsSideBySideOf (BlockRun& first, BlockRun& 
 }
 
 template <PhysicsCompressor::MassKind kind>
-float PhysicsCompressor::controlStep (StepState& state, float levelDb, float staticTargetDb, bool bigChangeNow,
-                                      const BlockSettings& k) noexcept
+float PhysicsCompressor::controlStep (StepState& state, float levelDb, float staticTargetDb,
+                                      const ForceTerms& forceTerms, const BlockSettings& k) noexcept
 {
     // Only what depends on the previous step is left here.
     followPeak (state, levelDb, k);
@@ -820,8 +825,8 @@ float PhysicsCompressor::controlStep (StepState& state, float levelDb, float sta
     float targetDb = applyStability (state, staticTargetDb, k);
 
     // A level falling far below its peak must not drop the target too fast.
-    // A floor in every step rather than a branch: whether the level is
-    // falling changes from sample to sample, beyond what a predictor learns.
+    // Compilers make the choice a branch, which measured faster here than
+    // masks that chain the floor to every step.
     const float dropFloorDb = state.peakDropping ? state.gainReductionDb - 6.0f : -std::numeric_limits<float>::infinity();
     targetDb = std::max (targetDb, dropFloorDb);
 
@@ -829,9 +834,6 @@ float PhysicsCompressor::controlStep (StepState& state, float levelDb, float sta
         targetDb = applyHold (state, targetDb, levelDb, k);
 
     const float envelope = followEnvelope (state, targetDb, k);
-
-    // Safety lends the mass extra force on sudden changes.
-    const ForceTerms& forceTerms = k.boostable && bigChangeNow ? k.boostedForceTerms : k.forceTerms;
 
     if constexpr (kind == MassKind::none)
     {
@@ -868,8 +870,7 @@ void PhysicsCompressor::finishControlSteps (const StepState& state, const Contro
     // The force of the last step only: no step reads it back.
     if constexpr (kind == MassKind::box || kind == MassKind::linearBox)
     {
-        const bool boosted = k.boostable && steps.bigChange[steps.count - 1] != 0;
-        const ForceTerms& f = boosted ? k.boostedForceTerms : k.forceTerms;
+        const ForceTerms& f = k.forceTermsByChange[steps.bigChange[steps.count - 1]];
         const bool deepening = f.deepens && state.displacement > 0.1f;
         force = (deepening ? f.heavyScaledForce : f.scaledForce) * state.displacement;
         acceleration = force * k.inverseMass * f.accelerationFactor;

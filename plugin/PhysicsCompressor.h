@@ -185,7 +185,7 @@ private:
         float detectorInput[controlStepsPerChunk];
         float levelDb[controlStepsPerChunk];
         float plainReductionDb[controlStepsPerChunk];
-        std::int32_t bigChange[controlStepsPerChunk]; // as wide as the floats, so the curve pass vectorises
+        std::int32_t bigChange[controlStepsPerChunk]; // 0 or 1; as wide as the floats, so the curve pass vectorises
         float shapeGain[controlStepsPerChunk];
         float targetDb[controlStepsPerChunk];
         float reductionDb[controlStepsPerChunk];
@@ -256,9 +256,11 @@ private:
         bool dampedRelease;
         float log2ReleaseCoeff, inverseReleaseDepth, releaseDamping, releaseExponentScale;
         MassKind massKind;
-        bool boostable;
         float airAttackRate, airReleaseRate;
-        ForceTerms forceTerms, boostedForceTerms; // without and with the safety boost
+        // The terms of a step, by whether it has a big change: [1] carries
+        // safety's boost where safety is on. An index rather than a test, as
+        // big changes come too irregularly for a branch predictor.
+        ForceTerms forceTermsByChange[2];
         float inverseSampleRate, inverseMass, dampingFactor;
         bool heavyDamping;
         float heavyDampingFactor, maxSpeed, travelDb;
@@ -307,8 +309,8 @@ private:
     template <MassKind kind>
     static forcedinline void runControlStepsSideBySideOf (BlockRun& first, BlockRun& second) noexcept;
     template <MassKind kind>
-    static forcedinline float controlStep (StepState& state, float levelDb, float staticTargetDb, bool bigChangeNow,
-                                     const BlockSettings& k) noexcept;
+    static forcedinline float controlStep (StepState& state, float levelDb, float staticTargetDb,
+                                           const ForceTerms& forceTerms, const BlockSettings& k) noexcept;
     template <MassKind kind>
     forcedinline void finishControlSteps (const StepState& state, const ControlSteps& steps,
                                           const BlockSettings& k) noexcept;
